@@ -1,0 +1,124 @@
+#include "app/main_window.h"
+
+#include "app/resources.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace studio {
+
+HalcyreWebhookStudio::HalcyreWebhookStudio(StudioOptions options)
+    : options_(std::move(options)) {
+    setWindowTitle(QStringLiteral("KELVRA WEBHOOK STUDIO Pro"));
+    resize(1550, 950);
+    setAccessibleName(windowTitle());
+
+    const QString icon = resource_path(QStringLiteral("icon.ico"));
+    if (QFileInfo::exists(icon)) {
+        setWindowIcon(QIcon(icon));  // an unreadable icon simply leaves none
+    }
+
+    dialogs_ = options_.dialogs ? std::move(options_.dialogs) : std::make_unique<MessageBoxDialogs>(this);
+    state_ = StudioState{};
+    load_data();
+    setup_ui();
+}
+
+HalcyreWebhookStudio::~HalcyreWebhookStudio() = default;
+
+void HalcyreWebhookStudio::load_data() {
+    const LoadReport report = studio::load_data(options_.data_file, state_.data);
+    if (report.outcome != LoadReport::Outcome::Recovered) {
+        return;
+    }
+    const QString copy = report.backup_path.empty()
+                             ? QStringLiteral("(keine Kopie möglich)")
+                             : QString::fromStdString(report.backup_path.filename().string());
+    // Shown once the window is up, over it.
+    QTimer::singleShot(0, this, [this, copy] {
+        dialogs_->info(QStringLiteral("Datendatei"),
+                       QStringLiteral("Die Datendatei konnte nicht gelesen werden. Eine Kopie liegt unter ") +
+                           copy + QStringLiteral("."));
+    });
+}
+
+bool HalcyreWebhookStudio::save_data() {
+    if (const auto failure = studio::save_data(options_.data_file, state_.data)) {
+        dialogs_->error(QStringLiteral("Fehler"),
+                        QStringLiteral("Speichern fehlgeschlagen: ") + QString::fromStdString(*failure));
+        return false;
+    }
+    return true;
+}
+
+void HalcyreWebhookStudio::setup_ui() {
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    setCentralWidget(central);
+
+    build_sidebar();
+    row->addWidget(sidebar);
+    build_tabs();
+    auto* tab_holder = new QVBoxLayout;
+    tab_holder->setContentsMargins(10, 10, 10, 10);
+    tab_holder->addWidget(tabs);
+    row->addLayout(tab_holder, 1);
+
+    refresh_all_ui();
+}
+
+void HalcyreWebhookStudio::build_sidebar() {
+    sidebar = new QFrame(this);
+    sidebar->setObjectName(QStringLiteral("sidebar"));
+    sidebar->setFixedWidth(240);
+    set_background(sidebar, QStringLiteral("#080808"));
+    auto* column = new QVBoxLayout(sidebar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* title = new QLabel(QStringLiteral("Kelvra Studio"), sidebar);
+    title->setAccessibleName(title->text());
+    title->setFont(ui_font(QStringLiteral("Impact"), 28));
+    title->setStyleSheet(QStringLiteral("color: %1; padding: 25px 0px;").arg(colours_.accent));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+
+    mon_lbl = new QLabel(QStringLiteral("Loading..."), sidebar);
+    mon_lbl->setAccessibleName(QStringLiteral("Monitor"));
+    mon_lbl->setFont(ui_font(QStringLiteral("Consolas"), 11));
+    mon_lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    mon_lbl->setStyleSheet(QStringLiteral("padding: 15px 10px;"));
+    column->addWidget(mon_lbl);
+    column->addStretch(1);
+}
+
+void HalcyreWebhookStudio::build_tabs() {
+    tabs = new QTabWidget(this);
+    tabs->setAccessibleName(QStringLiteral("Tabs"));
+    tabs->setDocumentMode(false);
+    tabs->tabBar()->setFont(ui_font(QStringLiteral("Arial"), 14, true));
+    auto add_page = [this](const QString& label) {
+        auto* page = new QWidget(tabs);
+        page->setAccessibleName(label);
+        tabs->addTab(page, label);
+        return page;
+    };
+    tab_send = add_page(QStringLiteral("🚀 Senden"));
+    tab_editor = add_page(QStringLiteral("🎨 DESIGNER"));
+    tab_vocal = add_page(QStringLiteral("📖 VOKABELHEFT"));
+    tab_vars = add_page(QStringLiteral("🔍 VARIABLEN"));
+    tab_setup = add_page(QStringLiteral("⚙️ SETUP"));
+    tabs->setCurrentIndex(0);
+}
+
+void HalcyreWebhookStudio::refresh_all_ui() {}
+
+}  // namespace studio

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/dialogs.h"
+#include "app/studio_state.h"
+#include "app/theme.h"
+#include "data/data_file.h"
+
+#include <QMainWindow>
+
+#include <filesystem>
+#include <memory>
+
+class QLabel;
+class QTabWidget;
+class QFrame;
+
+namespace studio {
+
+// What a test or a bench may change; the program itself uses the defaults.
+struct StudioOptions {
+    std::unique_ptr<Dialogs> dialogs;  // null: real message boxes
+    std::filesystem::path data_file = DATA_FILE;  // relative to the working directory
+};
+
+class HalcyreWebhookStudio : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit HalcyreWebhookStudio(StudioOptions options = {});
+    ~HalcyreWebhookStudio() override;
+
+    StudioState& state() { return state_; }
+    Dialogs& dialogs() { return *dialogs_; }
+    const Colours& colours() const { return colours_; }
+
+    // Writes the three collections; a failure is shown in an error box and
+    // false is returned, leaving the change in memory for the next save.
+    bool save_data();
+    void refresh_all_ui();
+
+    QFrame* sidebar = nullptr;
+    QLabel* mon_lbl = nullptr;
+    QTabWidget* tabs = nullptr;
+    QWidget* tab_send = nullptr;
+    QWidget* tab_editor = nullptr;
+    QWidget* tab_vocal = nullptr;
+    QWidget* tab_vars = nullptr;
+    QWidget* tab_setup = nullptr;
+
+private:
+    void load_data();
+    void setup_ui();
+    void build_sidebar();
+    void build_tabs();
+
+    StudioOptions options_;
+    std::unique_ptr<Dialogs> dialogs_;
+    Colours colours_;
+    StudioState state_;
+};
+
+}  // namespace studio
