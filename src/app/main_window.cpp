@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/resources.h"
+#include "variables/substitution.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -27,10 +28,43 @@ HalcyreWebhookStudio::HalcyreWebhookStudio(StudioOptions options)
     dialogs_ = options_.dialogs ? std::move(options_.dialogs) : std::make_unique<MessageBoxDialogs>(this);
     state_ = StudioState{};
     load_data();
+    start_background_tasks();
     setup_ui();
 }
 
-HalcyreWebhookStudio::~HalcyreWebhookStudio() = default;
+// The poller goes first: it is stopped at once, aborting a request under way.
+HalcyreWebhookStudio::~HalcyreWebhookStudio() { poller_.reset(); }
+
+void HalcyreWebhookStudio::start_background_tasks() {
+    poller_ = std::make_unique<StatusPoller>(status_, options_.poller);
+    if (options_.start_poller) {
+        poller_->start();
+    }
+}
+
+const VariableMap& HalcyreWebhookStudio::fetch_all_vars() {
+    cached_vars_ = catalogue_.build(state_.data.vocabulary);
+    return cached_vars_;
+}
+
+std::string HalcyreWebhookStudio::process_text(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    if (cached_vars_.empty()) {
+        fetch_all_vars();
+    }
+    return studio::process_text(text, cached_vars_);
+}
+
+void HalcyreWebhookStudio::update_mon_loop() {
+    try {
+        mon_lbl->setText(QString::fromStdString(monitor_text(fetch_all_vars())));
+    } catch (const std::exception&) {
+        // A failed tick is skipped; the next one tries again.
+    }
+    QTimer::singleShot(3000, this, &HalcyreWebhookStudio::update_mon_loop);
+}
 
 void HalcyreWebhookStudio::load_data() {
     const LoadReport report = studio::load_data(options_.data_file, state_.data);
@@ -98,6 +132,7 @@ void HalcyreWebhookStudio::build_sidebar() {
     mon_lbl->setStyleSheet(QStringLiteral("padding: 15px 10px;"));
     column->addWidget(mon_lbl);
     column->addStretch(1);
+    update_mon_loop();
 }
 
 void HalcyreWebhookStudio::build_tabs() {

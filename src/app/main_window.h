@@ -4,6 +4,8 @@
 #include "app/studio_state.h"
 #include "app/theme.h"
 #include "data/data_file.h"
+#include "variables/catalogue.h"
+#include "variables/status_poller.h"
 
 #include <QMainWindow>
 
@@ -20,6 +22,8 @@ namespace studio {
 struct StudioOptions {
     std::unique_ptr<Dialogs> dialogs;  // null: real message boxes
     std::filesystem::path data_file = DATA_FILE;  // relative to the working directory
+    PollerSettings poller;
+    bool start_poller = true;
 };
 
 class HalcyreWebhookStudio : public QMainWindow {
@@ -38,6 +42,14 @@ public:
     bool save_data();
     void refresh_all_ui();
 
+    // Builds a fresh variable map and makes it the cache.
+    const VariableMap& fetch_all_vars();
+    // Fills placeholders from the cache, building it only when it is empty.
+    std::string process_text(std::string_view text);
+    const VariableMap& cached_vars() const { return cached_vars_; }
+    const StatusBoard& status_board() const { return status_; }
+    void update_mon_loop();
+
     QFrame* sidebar = nullptr;
     QLabel* mon_lbl = nullptr;
     QTabWidget* tabs = nullptr;
@@ -49,6 +61,7 @@ public:
 
 private:
     void load_data();
+    void start_background_tasks();
     void setup_ui();
     void build_sidebar();
     void build_tabs();
@@ -57,6 +70,10 @@ private:
     std::unique_ptr<Dialogs> dialogs_;
     Colours colours_;
     StudioState state_;
+    StatusBoard status_;  // last_ping and btc_price, shared with the poller
+    VariableCatalogue catalogue_{status_};
+    VariableMap cached_vars_;
+    std::unique_ptr<StatusPoller> poller_;
 };
 
 }  // namespace studio

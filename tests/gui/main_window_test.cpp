@@ -3,6 +3,7 @@
 #include "support/temp_dir.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -16,6 +17,7 @@ class MainWindowTest : public QObject {
         StudioOptions options;
         options.dialogs = std::make_unique<test::RecordingDialogs>(log);
         options.data_file = file;
+        options.start_poller = false;
         auto window = std::make_unique<HalcyreWebhookStudio>(std::move(options));
         QCoreApplication::processEvents();
         return window;
@@ -45,6 +47,30 @@ private slots:
         QVERIFY(has_title);
         QVERIFY(log->shown.isEmpty());
         QVERIFY2(!std::filesystem::exists(dir / DATA_FILE), "starting writes nothing");
+    }
+
+    void monitor_showsSixLinesBeforeThePollerHasRun() {
+        test::TempDir dir;
+        auto log = std::make_shared<test::RecordingDialogs::Log>();
+        auto window = open_window(dir / DATA_FILE, log);
+        const QStringList lines = window->mon_lbl->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines[0], QStringLiteral("HALCYRE STATUS:"));
+        QVERIFY(lines[1].startsWith(QStringLiteral("CPU: ")) && lines[1].endsWith(QLatin1Char('%')));
+        QVERIFY(lines[2].startsWith(QStringLiteral("RAM: ")) && lines[2].endsWith(QLatin1Char('%')));
+        QCOMPARE(lines[3], QStringLiteral("PING: ---"));
+        QCOMPARE(lines[4], QStringLiteral("BTC: Laden..."));
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(lines[5]).hasMatch());
+        QCOMPARE(window->cached_vars().size(), size_t(116));
+    }
+
+    void monitor_tickRebuildsTheCacheWithNewTags() {
+        test::TempDir dir;
+        auto log = std::make_shared<test::RecordingDialogs::Log>();
+        auto window = open_window(dir / DATA_FILE, log);
+        set_tag(window->state().data.vocabulary, "neu", "wert");
+        QCOMPARE(window->process_text("{v_neu}"), std::string("{v_neu}"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->process_text("{v_neu}"), std::string("wert"), 5000);
     }
 
     void startup_withCorruptFile_saysSoOnceAndKeepsACopy() {
