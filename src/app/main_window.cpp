@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/resources.h"
+#include "tabs/send_tab.h"
 #include "variables/substitution.h"
 
 #include <QFileInfo>
@@ -152,8 +153,16 @@ void HalcyreWebhookStudio::build_tabs() {
     tab_vars = add_page(QStringLiteral("🔍 VARIABLEN"));
     tab_setup = add_page(QStringLiteral("⚙️ SETUP"));
     tabs->setCurrentIndex(0);
+
+    auto fill = [](QWidget* page, QWidget* content) {
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content);
+    };
+    send_tab_ = new SendTab(*this, options_.webhook, tab_send);
+    fill(tab_send, send_tab_);
 }
 
-void HalcyreWebhookStudio::refresh_all_ui() {}
+void HalcyreWebhookStudio::refresh_all_ui() { send_tab_->refresh_pickers(); }
 
 }  // namespace studio

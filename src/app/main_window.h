@@ -4,6 +4,8 @@
 #include "app/studio_state.h"
 #include "app/theme.h"
 #include "data/data_file.h"
+#include "delivery/webhook_client.h"
+#include "tabs/studio_host.h"
 #include "variables/catalogue.h"
 #include "variables/status_poller.h"
 
@@ -23,29 +25,32 @@ struct StudioOptions {
     std::unique_ptr<Dialogs> dialogs;  // null: real message boxes
     std::filesystem::path data_file = DATA_FILE;  // relative to the working directory
     PollerSettings poller;
+    WebhookSettings webhook;
     bool start_poller = true;
 };
 
-class HalcyreWebhookStudio : public QMainWindow {
+class SendTab;
+
+class HalcyreWebhookStudio : public QMainWindow, public StudioHost {
     Q_OBJECT
 
 public:
     explicit HalcyreWebhookStudio(StudioOptions options = {});
     ~HalcyreWebhookStudio() override;
 
-    StudioState& state() { return state_; }
-    Dialogs& dialogs() { return *dialogs_; }
-    const Colours& colours() const { return colours_; }
+    StudioState& state() override { return state_; }
+    Dialogs& dialogs() override { return *dialogs_; }
+    const Colours& colours() const override { return colours_; }
 
     // Writes the three collections; a failure is shown in an error box and
     // false is returned, leaving the change in memory for the next save.
-    bool save_data();
-    void refresh_all_ui();
+    bool save_data() override;
+    void refresh_all_ui() override;
 
     // Builds a fresh variable map and makes it the cache.
-    const VariableMap& fetch_all_vars();
+    const VariableMap& fetch_all_vars() override;
     // Fills placeholders from the cache, building it only when it is empty.
-    std::string process_text(std::string_view text);
+    std::string process_text(std::string_view text) override;
     const VariableMap& cached_vars() const { return cached_vars_; }
     const StatusBoard& status_board() const { return status_; }
     void update_mon_loop();
@@ -58,6 +63,8 @@ public:
     QWidget* tab_vocal = nullptr;
     QWidget* tab_vars = nullptr;
     QWidget* tab_setup = nullptr;
+
+    SendTab* send_tab() const { return send_tab_; }
 
 private:
     void load_data();
@@ -74,6 +81,7 @@ private:
     VariableCatalogue catalogue_{status_};
     VariableMap cached_vars_;
     std::unique_ptr<StatusPoller> poller_;
+    SendTab* send_tab_ = nullptr;
 };
 
 }  // namespace studio

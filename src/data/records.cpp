@@ -56,7 +56,8 @@ const Json* find_by_name(const Json& list, std::string_view name) {
         return nullptr;
     }
     for (const Json& record : list) {
-        if (record.is_object() && text_of(record, "name") == name) {
+        // A record without a name matches nothing, not even the empty text.
+        if (record.is_object() && record.contains("name") && text_of(record, "name") == name) {
             return &record;
         }
     }
