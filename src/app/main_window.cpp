@@ -1,7 +1,10 @@
 #include "app/main_window.h"
 
 #include "app/resources.h"
+#include "tabs/designer_tab.h"
 #include "tabs/send_tab.h"
+#include "tabs/setup_tab.h"
+#include "tabs/vocab_tab.h"
 #include "variables/substitution.h"
 
 #include <QFileInfo>
@@ -161,8 +164,22 @@ void HalcyreWebhookStudio::build_tabs() {
     };
     send_tab_ = new SendTab(*this, options_.webhook, tab_send);
     fill(tab_send, send_tab_);
+    designer_tab_ = new DesignerTab(*this, tab_editor);
+    fill(tab_editor, designer_tab_);
+    vocab_tab_ = new VocabTab(*this, tab_vocal);
+    fill(tab_vocal, vocab_tab_);
+    vars_tab_ = new VarsTab(*this, tab_vars);
+    fill(tab_vars, vars_tab_);
+    setup_tab_ = new SetupTab(*this, tab_setup);
+    fill(tab_setup, setup_tab_);
 }
 
-void HalcyreWebhookStudio::refresh_all_ui() { send_tab_->refresh_pickers(); }
+void HalcyreWebhookStudio::refresh_all_ui() {
+    send_tab_->refresh_pickers();
+    vars_tab_->refresh_vars_ui();
+    vocab_tab_->refresh_vocal_ui();
+    setup_tab_->refresh_setup_list();
+    designer_tab_->refresh_design_list();
+}
 
 }  // namespace studio

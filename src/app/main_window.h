@@ -29,7 +29,11 @@ struct StudioOptions {
     bool start_poller = true;
 };
 
+class DesignerTab;
 class SendTab;
+class SetupTab;
+class VarsTab;
+class VocabTab;
 
 class HalcyreWebhookStudio : public QMainWindow, public StudioHost {
     Q_OBJECT
@@ -65,6 +69,10 @@ public:
     QWidget* tab_setup = nullptr;
 
     SendTab* send_tab() const { return send_tab_; }
+    DesignerTab* designer_tab() const { return designer_tab_; }
+    VocabTab* vocab_tab() const { return vocab_tab_; }
+    VarsTab* vars_tab() const { return vars_tab_; }
+    SetupTab* setup_tab() const { return setup_tab_; }
 
 private:
     void load_data();
@@ -82,6 +90,10 @@ private:
     VariableMap cached_vars_;
     std::unique_ptr<StatusPoller> poller_;
     SendTab* send_tab_ = nullptr;
+    DesignerTab* designer_tab_ = nullptr;
+    VocabTab* vocab_tab_ = nullptr;
+    VarsTab* vars_tab_ = nullptr;
+    SetupTab* setup_tab_ = nullptr;
 };
 
 }  // namespace studio

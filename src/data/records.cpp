@@ -51,13 +51,16 @@ Json new_block(std::string_view type) {
     return block;
 }
 
+bool name_matches(const Json& record, std::string_view name) {
+    return record.is_object() && record.contains("name") && text_of(record, "name") == name;
+}
+
 const Json* find_by_name(const Json& list, std::string_view name) {
     if (!list.is_array()) {
         return nullptr;
     }
     for (const Json& record : list) {
-        // A record without a name matches nothing, not even the empty text.
-        if (record.is_object() && record.contains("name") && text_of(record, "name") == name) {
+        if (name_matches(record, name)) {
             return &record;
         }
     }

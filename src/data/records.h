@@ -38,6 +38,10 @@ void set_text(Json& record, std::string_view key, std::string_view text);
 // null value for an unknown type.
 Json new_block(std::string_view type);
 
+// Whether `record` has a "name" that reads as `name`. A record without a name
+// matches nothing, not even the empty text.
+bool name_matches(const Json& record, std::string_view name);
+
 // The first record in `list` whose "name" reads as `name`, or nullptr.
 const Json* find_by_name(const Json& list, std::string_view name);
 

@@ -18,6 +18,14 @@ QPushButton* make_button(const QString& text, const QString& colour, QWidget* pa
     return button;
 }
 
+QPushButton* make_icon_button(const QString& symbol, const QString& colour, int width, int height,
+                              QWidget* parent) {
+    auto* button = make_button(symbol, QString(), parent);
+    button->setStyleSheet(button_style(colour) + QStringLiteral("QPushButton { padding: 0px; }"));
+    button->setFixedSize(width, height);
+    return button;
+}
+
 QLabel* make_label(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setAccessibleName(text);

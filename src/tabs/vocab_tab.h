@@ -1,0 +1,47 @@
+#pragma once
+// The vocabulary tab (own tags, which become v_ variables) and the variables
+// tab (every variable with a button that copies its placeholder).
+
+#include "tabs/studio_host.h"
+
+#include <QWidget>
+
+class QLineEdit;
+
+namespace studio {
+
+class RowList;
+
+class VocabTab : public QWidget {
+    Q_OBJECT
+
+public:
+    VocabTab(StudioHost& host, QWidget* parent);
+
+    void add_voc();
+    void refresh_vocal_ui();
+
+    QLineEdit* v_k = nullptr;
+    QLineEdit* v_v = nullptr;
+    RowList* v_scr = nullptr;
+
+private:
+    StudioHost& host_;
+};
+
+class VarsTab : public QWidget {
+    Q_OBJECT
+
+public:
+    VarsTab(StudioHost& host, QWidget* parent);
+
+    // Rebuilds the list from a fresh variable map.
+    void refresh_vars_ui();
+
+    RowList* v_cont = nullptr;
+
+private:
+    StudioHost& host_;
+};
+
+}  // namespace studio
