@@ -47,10 +47,7 @@ void PreviewPanel::set_stripe(const QString& colour) {
 
 void PreviewPanel::update_preview() {
     while (QLayoutItem* item = content_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
+        delete item->widget();  // nothing in the card is handling an event of its own now
         delete item;
     }
     auto filled = [this](const Json& block, const char* key) {

@@ -1,6 +1,10 @@
 #include "gui/window_fixture.h"
 
+#include "tabs/row_list.h"
+
 #include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
 
 namespace studio::test {
 
@@ -15,6 +19,23 @@ WindowFixture::WindowFixture(const std::string& file_text, WebhookSettings webho
     options.webhook = std::move(webhook);
     window_ = std::make_unique<HalcyreWebhookStudio>(std::move(options));
     QCoreApplication::processEvents();
+}
+
+QPushButton* row_button(const RowList* list, int row, const QString& text) {
+    for (auto* button : list->rows().at(row)->findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+QStringList row_labels(const RowList* list, int row) {
+    QStringList texts;
+    for (auto* label : list->rows().at(row)->findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    return texts;
 }
 
 Json WindowFixture::saved() const { return Json::parse(file_text()); }

@@ -9,7 +9,18 @@
 #include <memory>
 #include <string>
 
+class QPushButton;
+
+namespace studio {
+class RowList;
+}
+
 namespace studio::test {
+
+// The button with `text` in row `row` of `list`, or nullptr.
+QPushButton* row_button(const RowList* list, int row, const QString& text);
+// The texts of the labels in row `row`, left to right.
+QStringList row_labels(const RowList* list, int row);
 
 class WindowFixture {
 public:
