@@ -156,30 +156,94 @@ void HalcyreWebhookStudio::build_tabs() {
     tab_vars = add_page(QStringLiteral("🔍 VARIABLEN"));
     tab_setup = add_page(QStringLiteral("⚙️ SETUP"));
     tabs->setCurrentIndex(0);
+    build_page(0);
+    connect(tabs, &QTabWidget::currentChanged, this, &HalcyreWebhookStudio::build_page);
+}
 
+void HalcyreWebhookStudio::build_page(int index) {
     auto fill = [](QWidget* page, QWidget* content) {
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(content);
     };
-    send_tab_ = new SendTab(*this, options_.webhook, tab_send);
-    fill(tab_send, send_tab_);
-    designer_tab_ = new DesignerTab(*this, tab_editor);
-    fill(tab_editor, designer_tab_);
-    vocab_tab_ = new VocabTab(*this, tab_vocal);
-    fill(tab_vocal, vocab_tab_);
-    vars_tab_ = new VarsTab(*this, tab_vars);
-    fill(tab_vars, vars_tab_);
-    setup_tab_ = new SetupTab(*this, tab_setup);
-    fill(tab_setup, setup_tab_);
+    switch (index) {
+    case 0:
+        if (!send_tab_) {
+            send_tab_ = new SendTab(*this, options_.webhook, tab_send);
+            fill(tab_send, send_tab_);
+        }
+        break;
+    case 1:
+        if (!designer_tab_) {
+            designer_tab_ = new DesignerTab(*this, tab_editor);
+            fill(tab_editor, designer_tab_);
+            designer_tab_->refresh_design_list();
+            designer_tab_->refresh_editor_ui();
+        }
+        break;
+    case 2:
+        if (!vocab_tab_) {
+            vocab_tab_ = new VocabTab(*this, tab_vocal);
+            fill(tab_vocal, vocab_tab_);
+            vocab_tab_->refresh_vocal_ui();
+        }
+        break;
+    case 3:
+        if (!vars_tab_) {
+            vars_tab_ = new VarsTab(*this, tab_vars);
+            fill(tab_vars, vars_tab_);
+            vars_tab_->show_vars(listed_vars_);
+        }
+        break;
+    case 4:
+        if (!setup_tab_) {
+            setup_tab_ = new SetupTab(*this, tab_setup);
+            fill(tab_setup, setup_tab_);
+            setup_tab_->refresh_setup_list();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+DesignerTab* HalcyreWebhookStudio::designer_tab() {
+    build_page(1);
+    return designer_tab_;
+}
+
+VocabTab* HalcyreWebhookStudio::vocab_tab() {
+    build_page(2);
+    return vocab_tab_;
+}
+
+VarsTab* HalcyreWebhookStudio::vars_tab() {
+    build_page(3);
+    return vars_tab_;
+}
+
+SetupTab* HalcyreWebhookStudio::setup_tab() {
+    build_page(4);
+    return setup_tab_;
 }
 
 void HalcyreWebhookStudio::refresh_all_ui() {
     send_tab_->refresh_pickers();
-    vars_tab_->refresh_vars_ui();
-    vocab_tab_->refresh_vocal_ui();
-    setup_tab_->refresh_setup_list();
-    designer_tab_->refresh_design_list();
+    // The variables list shows the values of this moment, also when its
+    // rows are only built later.
+    listed_vars_ = fetch_all_vars();
+    if (vars_tab_) {
+        vars_tab_->show_vars(listed_vars_);
+    }
+    if (vocab_tab_) {
+        vocab_tab_->refresh_vocal_ui();
+    }
+    if (setup_tab_) {
+        setup_tab_->refresh_setup_list();
+    }
+    if (designer_tab_) {
+        designer_tab_->refresh_design_list();
+    }
 }
 
 }  // namespace studio

@@ -68,11 +68,14 @@ public:
     QWidget* tab_vars = nullptr;
     QWidget* tab_setup = nullptr;
 
+    // The tabs. Pages other than the first are built when first shown or
+    // asked for, which keeps start-up quick; a built tab follows every
+    // refresh_all_ui.
     SendTab* send_tab() const { return send_tab_; }
-    DesignerTab* designer_tab() const { return designer_tab_; }
-    VocabTab* vocab_tab() const { return vocab_tab_; }
-    VarsTab* vars_tab() const { return vars_tab_; }
-    SetupTab* setup_tab() const { return setup_tab_; }
+    DesignerTab* designer_tab();
+    VocabTab* vocab_tab();
+    VarsTab* vars_tab();
+    SetupTab* setup_tab();
 
 private:
     void load_data();
@@ -80,6 +83,7 @@ private:
     void setup_ui();
     void build_sidebar();
     void build_tabs();
+    void build_page(int index);
 
     StudioOptions options_;
     std::unique_ptr<Dialogs> dialogs_;
@@ -94,6 +98,7 @@ private:
     VocabTab* vocab_tab_ = nullptr;
     VarsTab* vars_tab_ = nullptr;
     SetupTab* setup_tab_ = nullptr;
+    VariableMap listed_vars_;  // the map of the last refresh, for the variables tab
 };
 
 }  // namespace studio

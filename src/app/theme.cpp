@@ -18,7 +18,6 @@ QStringList fallbacks_for(const QString& family) {
     } else if (family == QLatin1String("Impact")) {
         families << QStringLiteral("Liberation Sans Narrow") << QStringLiteral("Liberation Sans");
     }
-    families << QStringLiteral("Noto Color Emoji");
     return families;
 }
 
@@ -44,6 +43,16 @@ QTabBar::tab {
 QTabBar::tab:selected { background-color: #00AEEF; color: #FFFFFF; }
 QTabBar::tab:hover:!selected { background-color: #5c6064; }
 QScrollArea { border: none; background: transparent; }
+QFrame[tone="row"] { background-color: #1A1A1A; border-radius: 6px; }
+QFrame[tone="block"] { background-color: #1E1E1E; border-radius: 6px; }
+QLabel[tone="muted"] { color: gray; }
+QLabel[tone="accent"] { color: #00AEEF; }
+QPushButton[tone="edit"] { background-color: #333333; padding: 0px; }
+QPushButton[tone="edit"]:hover { background-color: #484848; }
+QPushButton[tone="delete"] { background-color: #441111; padding: 0px; }
+QPushButton[tone="delete"]:hover { background-color: #5a1c1c; }
+QPushButton[tone="remove"] { background-color: #331111; padding: 0px; font-size: 11px; }
+QPushButton[tone="remove"]:hover { background-color: #4a1a1a; }
 QScrollBar:vertical { background: #1a1a1a; width: 12px; }
 QScrollBar::handle:vertical { background: #555; border-radius: 5px; min-height: 24px; }
 QScrollBar::add-line, QScrollBar::sub-line { height: 0; }
@@ -93,6 +102,11 @@ QString button_style(const QString& colour, int radius) {
         .arg(colour)
         .arg(radius)
         .arg(hover);
+}
+
+void set_tone(QWidget* widget, const char* tone) {
+    widget->setProperty("tone", QString::fromLatin1(tone));
+    widget->setAttribute(Qt::WA_StyledBackground, true);
 }
 
 void set_background(QWidget* widget, const QString& colour, int radius) {

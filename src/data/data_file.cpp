@@ -37,9 +37,12 @@ bool write_all(int fd, std::string_view bytes, int& err) {
     return true;
 }
 
-// Writes `bytes` to a fresh file in the folder of `path` and renames it over
-// `path`, so a reader sees the old file or the new one, never a mixture.
-std::optional<std::string> replace_file(const fs::path& path, std::string_view bytes) {
+// Writes the content that `produce` gives to a fresh file in the folder of
+// `path` and renames it over `path`, so a reader sees the old file or the new
+// one, never a mixture. `produce` writes to the descriptor and returns 0 or
+// the error number.
+template <typename Produce>
+std::optional<std::string> replace_file_with(const fs::path& path, Produce&& produce) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::string tmp = (folder / (path.filename().string() + ".tmp-XXXXXX")).string();
     const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);  // created with mode 0600
@@ -48,7 +51,7 @@ std::optional<std::string> replace_file(const fs::path& path, std::string_view b
     }
     int err = 0;
     bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 || (err = errno, false);
-    ok = ok && write_all(fd, bytes, err);
+    ok = ok && ((err = produce(fd)) == 0);
     ok = ok && (::fsync(fd) == 0 || (err = errno, false));
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -68,6 +71,13 @@ std::optional<std::string> replace_file(const fs::path& path, std::string_view b
         ::close(dir);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> replace_file(const fs::path& path, std::string_view bytes) {
+    return replace_file_with(path, [bytes](int fd) {
+        int err = 0;
+        return write_all(fd, bytes, err) ? 0 : err;
+    });
 }
 
 bool read_whole(const fs::path& path, std::string& out) {
@@ -237,42 +247,189 @@ LoadReport load_data(const fs::path& path, StudioData& data) {
     return report;
 }
 
+namespace {
+
+// The file's writing form, produced directly: printable ASCII runs are copied
+// whole, everything else is escaped (lower-case \u, surrogate pairs beyond
+// the BMP, U+FFFD for bytes that are not UTF-8).
+class FileWriter {
+public:
+    // Collects the whole text in `out`, or, with a file descriptor, writes it
+    // out in pieces so a large file needs no large buffer.
+    explicit FileWriter(std::string& out, int fd = -1) : out_(out), fd_(fd) {}
+
+    // Writes what is buffered; false (with `error` set) when writing failed.
+    bool flush() {
+        if (fd_ >= 0 && error == 0) {
+            if (!write_all(fd_, out_, error)) {
+                return false;
+            }
+            out_.clear();
+        }
+        return error == 0;
+    }
+
+    int error = 0;
+
+    void value(const Json& v, std::size_t indent) {
+        switch (v.type()) {
+        case Json::value_t::object:
+            if (v.empty()) {
+                out_ += "{}";
+                return;
+            }
+            out_ += "{\n";
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                if (it != v.begin()) {
+                    out_ += ",\n";
+                }
+                maybe_flush();
+                out_.append(indent + 4, ' ');
+                string(it.key());
+                out_ += ": ";
+                value(it.value(), indent + 4);
+            }
+            out_ += '\n';
+            out_.append(indent, ' ');
+            out_ += '}';
+            return;
+        case Json::value_t::array:
+            if (v.empty()) {
+                out_ += "[]";
+                return;
+            }
+            out_ += "[\n";
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (i > 0) {
+                    out_ += ",\n";
+                }
+                maybe_flush();
+                out_.append(indent + 4, ' ');
+                value(v[i], indent + 4);
+            }
+            out_ += '\n';
+            out_.append(indent, ' ');
+            out_ += ']';
+            return;
+        case Json::value_t::string:
+            string(v.get_ref<const std::string&>());
+            return;
+        default:
+            out_ += v.dump();  // numbers, booleans, null
+        }
+    }
+
+private:
+    static constexpr std::size_t kChunk = 1 << 16;
+
+    void maybe_flush() {
+        if (fd_ >= 0 && out_.size() >= kChunk) {
+            flush();
+        }
+    }
+
+    void unicode_escape(std::uint32_t unit) {
+        static constexpr char hex[] = "0123456789abcdef";
+        const char text[6] = {'\\', 'u', hex[(unit >> 12) & 0xF], hex[(unit >> 8) & 0xF], hex[(unit >> 4) & 0xF],
+                              hex[unit & 0xF]};
+        out_.append(text, 6);
+    }
+
+    void string(const std::string& s) {
+        out_ += '"';
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+        const std::size_t n = s.size();
+        std::size_t i = 0;
+        while (i < n) {
+            std::size_t run = i;
+            while (run < n && p[run] >= 0x20 && p[run] < 0x7F && p[run] != '"' && p[run] != '\\') {
+                ++run;
+            }
+            out_.append(s, i, run - i);
+            i = run;
+            if (i >= n) {
+                break;
+            }
+            const unsigned char c = p[i];
+            switch (c) {
+            case '"': out_ += "\\\""; ++i; continue;
+            case '\\': out_ += "\\\\"; ++i; continue;
+            case '\b': out_ += "\\b"; ++i; continue;
+            case '\f': out_ += "\\f"; ++i; continue;
+            case '\n': out_ += "\\n"; ++i; continue;
+            case '\r': out_ += "\\r"; ++i; continue;
+            case '\t': out_ += "\\t"; ++i; continue;
+            default: break;
+            }
+            if (c < 0x80) {
+                unicode_escape(c);
+                ++i;
+                continue;
+            }
+            const std::string checked = repair_utf8(std::string_view(s).substr(i, std::min<std::size_t>(4, n - i)));
+            // The first character of `checked` is the code point at i, or U+FFFD.
+            const auto* q = reinterpret_cast<const unsigned char*>(checked.data());
+            std::size_t len = q[0] >= 0xF0 ? 4 : q[0] >= 0xE0 ? 3 : 2;
+            std::uint32_t cp = q[0] & (0x7F >> len);
+            for (std::size_t k = 1; k < len; ++k) {
+                cp = (cp << 6) | (q[k] & 0x3F);
+            }
+            const bool replaced = checked.compare(0, len, s, i, len) != 0;
+            i += replaced ? 1 : len;
+            if (cp > 0xFFFF) {
+                cp -= 0x10000;
+                unicode_escape(0xD800 + (cp >> 10));
+                unicode_escape(0xDC00 + (cp & 0x3FF));
+            } else {
+                unicode_escape(cp);
+            }
+        }
+        out_ += '"';
+    }
+
+    std::string& out_;
+    int fd_;
+};
+
+template <typename Writer>
+void write_document(Writer& writer, std::string& out, const StudioData& data) {
+    out += "{\n    \"webhooks\": ";
+    writer.value(data.webhooks, 4);
+    out += ",\n    \"embeds\": ";
+    writer.value(data.embeds, 4);
+    out += ",\n    \"vocabulary\": ";
+    writer.value(data.vocabulary, 4);
+    out += "\n}";
+}
+
+}  // namespace
+
 std::string dump_file_form(const Json& value) {
-    return value.dump(4, ' ', /*ensure_ascii=*/true, Json::error_handler_t::replace);
+    std::string out;
+    FileWriter(out).value(value, 0);
+    return out;
 }
 
 std::string file_text(const StudioData& data) {
-    // The members are written one by one so the collections are not copied.
-    auto member = [](const Json& value) {
-        std::string text = dump_file_form(value);
-        std::string indented;
-        indented.reserve(text.size() + text.size() / 8);
-        for (char c : text) {
-            indented.push_back(c);
-            if (c == '\n') {
-                indented.append(4, ' ');
-            }
-        }
-        return indented;
-    };
-    std::string out = "{\n    \"webhooks\": ";
-    out += member(data.webhooks);
-    out += ",\n    \"embeds\": ";
-    out += member(data.embeds);
-    out += ",\n    \"vocabulary\": ";
-    out += member(data.vocabulary);
-    out += "\n}";
+    std::string out;
+    FileWriter writer(out);
+    write_document(writer, out, data);
     return out;
 }
 
 std::optional<std::string> save_data(const fs::path& path, const StudioData& data) {
-    std::string text;
     try {
-        text = file_text(data);
-    } catch (const std::exception& e) {
-        return std::string(e.what());
+        return replace_file_with(path, [&data](int fd) {
+            std::string buffer;
+            buffer.reserve(1 << 17);
+            FileWriter writer(buffer, fd);
+            write_document(writer, buffer, data);
+            writer.flush();
+            return writer.error;
+        });
+    } catch (const std::bad_alloc&) {
+        return std::string(std::strerror(ENOMEM));
     }
-    return replace_file(path, text);
 }
 
 }  // namespace studio

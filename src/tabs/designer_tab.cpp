@@ -117,7 +117,7 @@ void DesignerTab::refresh_editor_ui() {
     const Json& elements = host_.state().current_elements;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         auto* row = new QFrame;
-        set_background(row, QStringLiteral("#1E1E1E"), 6);
+        set_tone(row, "block");
         auto* column = new QVBoxLayout(row);
         column->setContentsMargins(10, 4, 10, 4);
         column->setSpacing(4);
@@ -135,9 +135,8 @@ void DesignerTab::refresh_editor_ui() {
         } else if (type == "color") {
             mk_inp(row, i, "c", QStringLiteral("Eingabe..."));
         }
-        auto* remove = make_button(QStringLiteral("Löschen"), QStringLiteral("#331111"), row);
-        remove->setStyleSheet(button_style(QStringLiteral("#331111")) +
-                              QStringLiteral("QPushButton { padding: 0px; font-size: 11px; }"));
+        auto* remove = make_button(QStringLiteral("Löschen"), QString(), row);
+        set_tone(remove, "remove");
         remove->setFixedHeight(18);
         column->addWidget(remove);
         connect(remove, &QPushButton::clicked, this, [this, i] { rem_block(i); });
@@ -222,13 +221,13 @@ void DesignerTab::refresh_design_list() {
     em_list_scr->clear();
     const Json& embeds = host_.state().data.embeds;
     for (std::size_t i = 0; i < embeds.size(); ++i) {
-        QFrame* row = em_list_scr->add_row(QStringLiteral("#1A1A1A"), 2, 2);
+        QFrame* row = em_list_scr->add_row(2, 2);
         auto* name = make_label(QString::fromStdString(text_of(embeds[i], "name")), row);
         name->setFont(ui_font(QStringLiteral("Arial"), 11));
         name->setContentsMargins(5, 0, 5, 0);
         name->setMinimumWidth(10);
-        auto* load = make_icon_button(QStringLiteral("✎"), QStringLiteral("#333333"), 25, 25, row);
-        auto* remove = make_icon_button(QStringLiteral("🗑"), QStringLiteral("#441111"), 25, 25, row);
+        auto* load = make_icon_button(QStringLiteral("✎"), "edit", 25, 25, row);
+        auto* remove = make_icon_button(QStringLiteral("🗑"), "delete", 25, 25, row);
         row_layout(row)->addWidget(name, 1);
         row_layout(row)->addWidget(load);
         row_layout(row)->addSpacing(4);

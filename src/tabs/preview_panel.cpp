@@ -71,7 +71,7 @@ void PreviewPanel::update_preview() {
             layout->setSpacing(0);
             auto* name = make_label(filled(block, "n"), row);
             name->setFont(ui_font(QStringLiteral("Arial"), 10, true));
-            name->setStyleSheet(QStringLiteral("color: %1;").arg(host_.colours().accent));
+            set_tone(name, "accent");
             auto* value = make_label(QStringLiteral(": ") + filled(block, "v"), row);
             value->setFont(ui_font(QStringLiteral("Arial"), 10));
             value->setWordWrap(true);

@@ -53,12 +53,12 @@ void RowList::add_widget(QWidget* widget) {
     rows_.append(widget);
 }
 
-QFrame* RowList::add_row(const QString& background, int vertical_padding, int horizontal_padding) {
+QFrame* RowList::add_row(int vertical_padding, int horizontal_padding) {
     auto* holder = new QWidget(inner_);
     auto* pad = new QVBoxLayout(holder);
     pad->setContentsMargins(horizontal_padding, vertical_padding, horizontal_padding, vertical_padding);
     auto* row = new QFrame(holder);
-    set_background(row, background, 6);
+    set_tone(row, "row");
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(0);

@@ -23,8 +23,7 @@ public:
     // buttons is being handled.
     void clear();
     // A new row at the end, with the given background.
-    QFrame* add_row(const QString& background = QStringLiteral("#1A1A1A"), int vertical_padding = 2,
-                    int horizontal_padding = 5);
+    QFrame* add_row(int vertical_padding = 2, int horizontal_padding = 5);
     // Any widget appended at the end (the editor puts its block rows here).
     void add_widget(QWidget* widget);
     const QList<QWidget*>& rows() const { return rows_; }

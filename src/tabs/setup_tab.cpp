@@ -145,18 +145,18 @@ void SetupTab::refresh_setup_list() {
     wh_list_scr->clear();
     const Json& hooks = host_.state().data.webhooks;
     for (std::size_t i = 0; i < hooks.size(); ++i) {
-        QFrame* row = wh_list_scr->add_row(QStringLiteral("#1A1A1A"), 2, 5);
+        QFrame* row = wh_list_scr->add_row(2, 5);
         QHBoxLayout* layout = row_layout(row);
         auto* name = make_label(QString::fromStdString(text_of(hooks[i], "name")), row);
         name->setFont(ui_font(QStringLiteral("Arial"), 12, true));
         name->setFixedWidth(150);
         name->setContentsMargins(10, 0, 10, 0);
         auto* url = make_label(url_preview(QString::fromStdString(text_of(hooks[i], "url"))), row);
-        url->setStyleSheet(QStringLiteral("color: gray;"));
+        set_tone(url, "muted");
         url->setContentsMargins(10, 0, 10, 0);
         url->setMinimumWidth(10);
-        auto* edit = make_icon_button(QStringLiteral("✎"), QStringLiteral("#333333"), 30, 26, row);
-        auto* remove = make_icon_button(QStringLiteral("🗑"), QStringLiteral("#441111"), 30, 26, row);
+        auto* edit = make_icon_button(QStringLiteral("✎"), "edit", 30, 26, row);
+        auto* remove = make_icon_button(QStringLiteral("🗑"), "delete", 30, 26, row);
         layout->addWidget(name);
         layout->addWidget(url, 1);
         layout->addSpacing(2);

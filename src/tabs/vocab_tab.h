@@ -37,11 +37,20 @@ public:
 
     // Rebuilds the list from a fresh variable map.
     void refresh_vars_ui();
+    // Lists `vars`; while the tab is hidden the rows wait until it is shown.
+    void show_vars(const VariableMap& vars);
 
     RowList* v_cont = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void build_rows();
+
     StudioHost& host_;
+    VariableMap vars_;
+    bool stale_ = false;
 };
 
 }  // namespace studio

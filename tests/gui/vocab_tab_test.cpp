@@ -53,6 +53,7 @@ private slots:
 
     void variablesTab_lists116AndNewTagsOnlyAfterTheNextRefresh() {
         WindowFixture f;
+        f.show_tab(3);
         VarsTab* vars = f.window().vars_tab();
         QCOMPARE(vars->v_cont->rows().size(), 116);
         add_tag(f.window().vocab_tab(), QStringLiteral("neu"), QStringLiteral("wert"));
@@ -69,9 +70,11 @@ private slots:
     void variablesTab_buttonLeavesExactlyThePlaceholderOnTheClipboard() {
         WindowFixture f;
         QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+        f.show_tab(3);
         VarsTab* vars = f.window().vars_tab();
         QPushButton* time = test::row_button(vars->v_cont, 10, QStringLiteral("{time}"));
         QVERIFY(time);
+        QCOMPARE(test::row_labels(vars->v_cont, 10).first().size(), 8);  // hh:mm:ss
         QTest::mouseClick(time, Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("{time}"));
     }

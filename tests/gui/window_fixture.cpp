@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QTabWidget>
 #include <QPushButton>
 
 namespace studio::test {
@@ -36,6 +37,12 @@ QStringList row_labels(const RowList* list, int row) {
         texts << label->text();
     }
     return texts;
+}
+
+void WindowFixture::show_tab(int index) {
+    window_->show();
+    window_->tabs->setCurrentIndex(index);
+    QCoreApplication::processEvents();
 }
 
 Json WindowFixture::saved() const { return Json::parse(file_text()); }

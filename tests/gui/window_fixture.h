@@ -28,6 +28,8 @@ public:
     explicit WindowFixture(const std::string& file_text = {}, WebhookSettings webhook = {});
 
     HalcyreWebhookStudio& window() { return *window_; }
+    // Shows the window with tab `index` in front.
+    void show_tab(int index);
     StudioState& state() { return window_->state(); }
     const QList<ShownBox>& shown() const { return log_->shown; }
     void answer(bool yes) { log_->answers.push_back(yes); }
