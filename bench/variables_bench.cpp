@@ -2,6 +2,8 @@
 #include "variables/catalogue.h"
 #include "variables/substitution.h"
 
+#include "tests/support/plain_substitution.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -11,6 +13,7 @@
 namespace {
 
 using namespace studio;
+using test::plain_replace_loop;
 
 void BM_FetchAllVars(benchmark::State& state) {
     StatusBoard board;
@@ -60,21 +63,6 @@ std::string text_with_placeholders() {
     return text;
 }
 
-std::string plain_replace_loop(std::string text, const VariableMap& vars) {
-    for (const auto& [key, value] : vars.entries()) {
-        const std::string placeholder = "{" + key + "}";
-        std::string out;
-        std::size_t from = 0;
-        for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, from)) {
-            out.append(text, from, at - from);
-            out.append(value);
-            from = at + placeholder.size();
-        }
-        out.append(text, from);
-        text = std::move(out);
-    }
-    return text;
-}
 
 void BM_ProcessText100KB(benchmark::State& state) {
     const VariableMap vars = map_with_tags(0);

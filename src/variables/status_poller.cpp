@@ -114,6 +114,10 @@ void StatusPoller::pass(std::stop_token stop) {
 }
 
 void StatusPoller::loop(std::stop_token stop) {
+    if (settings_.first_delay.count() > 0) {
+        std::unique_lock lock(mutex_);
+        wake_.wait_for(lock, stop, settings_.first_delay, [] { return false; });
+    }
     while (!stop.stop_requested()) {
         pass(stop);
         std::unique_lock lock(mutex_);

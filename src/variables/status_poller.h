@@ -22,6 +22,9 @@ struct PollerSettings {
     std::string price_url = "https://api.binance.com/api/v3/ticker/price?symbol=BTCUSDT";
     std::chrono::milliseconds timeout{2000};
     std::chrono::milliseconds period{15000};
+    // The first pass waits this long, so the window comes up before the TLS
+    // library and the certificate store are loaded beside it.
+    std::chrono::milliseconds first_delay{500};
     std::string ca_bundle;  // empty: the system's store
     // Looks up ip_local at each pass; empty: no lookup.
     std::function<std::optional<std::string>(std::stop_token)> resolve_ip = default_ip_lookup;

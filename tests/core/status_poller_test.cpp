@@ -16,6 +16,7 @@ PollerSettings local_settings(const std::string& probe, const std::string& price
     settings.probe_url = probe;
     settings.price_url = price;
     settings.period = 50ms;
+    settings.first_delay = 0ms;
     settings.timeout = 2000ms;
     settings.resolve_ip = nullptr;
     return settings;

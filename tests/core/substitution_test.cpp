@@ -1,5 +1,7 @@
 #include "variables/substitution.h"
 
+#include "support/plain_substitution.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,23 +9,8 @@
 namespace studio {
 namespace {
 
-// The meaning of substitution, stated plainly: each key in map order replaces
-// every occurrence of its placeholder in the running text.
-std::string plain_replace_loop(std::string text, const VariableMap& vars) {
-    for (const auto& [key, value] : vars.entries()) {
-        const std::string placeholder = "{" + key + "}";
-        std::string out;
-        std::size_t from = 0;
-        for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, from)) {
-            out.append(text, from, at - from);
-            out.append(value);
-            from = at + placeholder.size();
-        }
-        out.append(text, from);
-        text = std::move(out);
-    }
-    return text;
-}
+using test::plain_replace_loop;
+
 
 VariableMap sample_map() {
     std::vector<VariableMap::Entry> entries{{"user", "anna"}, {"time", "09:05:07"}, {"random", "4711"}};
