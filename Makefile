@@ -3,7 +3,10 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench deps configure build format clean
+ASAN_BUILD ?= $(BUILD)-asan
+CTEST = QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+.PHONY: run test test-sanitize bench deps configure build format clean
 
 deps:
 	@scripts/install-deps
@@ -17,8 +20,16 @@ build: configure
 run: build
 	$(BUILD)/bin/kelvra-studio
 
+# The whole suite, then the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
+	cd $(BUILD) && $(CTEST)
+	@$(MAKE) --no-print-directory test-sanitize
+
+test-sanitize: deps
+	@cmake -S . -B $(ASAN_BUILD) -DSTUDIO_SANITIZE=ON -DSTUDIO_BENCH=OFF -DSTUDIO_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 $(CTEST)
 
 bench: build
 	@scripts/run-bench $(BUILD)
@@ -27,4 +38,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)

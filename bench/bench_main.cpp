@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-44s %12s %12s %8s %s\n", "comparison (medians, same run)", "measured", "baseline", "ratio",
-                "target");
+    std::printf("\n%-44s %12s %12s %8s %s\n", "comparison (medians, same run)", "measured", "baseline",
+                "ratio", "target");
     for (const auto& c : studio::bench::comparisons()) {
         const auto m = reporter.medians.find(c.measured);
         const auto b = reporter.medians.find(c.baseline);
@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
         const double ratio = c.inverted ? b->second / m->second : m->second / b->second;
         std::printf("%-44s %12.1f %12.1f %8.2f %s\n", c.title, m->second, b->second, ratio, c.target);
     }
-    std::printf("(times in the unit of each benchmark above; ratio = measured/baseline unless the target says speed-up)\n");
+    std::printf(
+        "(times in the unit of each benchmark above; ratio = measured/baseline unless the target says "
+        "speed-up)\n");
     benchmark::Shutdown();
 }

@@ -28,7 +28,8 @@ StudioData large_data() {
         data.embeds.push_back(make_design("Design " + std::to_string(d), elements));
     }
     for (int w = 0; w < 20; ++w) {
-        data.webhooks.push_back(make_webhook("Hook " + std::to_string(w), "https://discord.com/api/webhooks/1/abc"));
+        data.webhooks.push_back(
+            make_webhook("Hook " + std::to_string(w), "https://discord.com/api/webhooks/1/abc"));
     }
     set_tag(data.vocabulary, "farbe", "blau");
     return data;

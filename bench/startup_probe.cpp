@@ -24,7 +24,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !seen_) {
             seen_ = true;
-            ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+            ms_ =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
             // Let the window settle, then read the peak memory.
             QTimer::singleShot(1000, qApp, [] { QCoreApplication::quit(); });
         }

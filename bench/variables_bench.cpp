@@ -24,7 +24,11 @@ void BM_FetchAllVars(benchmark::State& state) {
         benchmark::DoNotOptimize(catalogue.build(vocabulary));
     }
 }
-BENCHMARK(BM_FetchAllVars)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FetchAllVars)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1000)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 // The floor: reading the two files the load figures come from.
 void BM_ReadProcFiles(benchmark::State& state) {
@@ -37,7 +41,11 @@ void BM_ReadProcFiles(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_ReadProcFiles)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadProcFiles)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1000)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 VariableMap map_with_tags(int tags) {
     StatusBoard board;
@@ -51,8 +59,8 @@ VariableMap map_with_tags(int tags) {
 
 // About 100 KB of prose with 50 placeholders of built-ins and slots.
 std::string text_with_placeholders() {
-    static const char* keys[] = {"{user}", "{time}", "{date}", "{slot_7}", "{cpu_usage}", "{btc}", "{slot_99}",
-                                 "{random}", "{nokey}", "{uuid}"};
+    static const char* keys[] = {"{user}", "{time}",    "{date}",   "{slot_7}", "{cpu_usage}",
+                                 "{btc}",  "{slot_99}", "{random}", "{nokey}",  "{uuid}"};
     std::string text;
     std::mt19937 rng(7);
     for (int i = 0; i < 50; ++i) {
@@ -62,7 +70,6 @@ std::string text_with_placeholders() {
     }
     return text;
 }
-
 
 void BM_ProcessText100KB(benchmark::State& state) {
     const VariableMap vars = map_with_tags(0);
@@ -80,7 +87,10 @@ void BM_PlainReplaceLoop100KB(benchmark::State& state) {
         benchmark::DoNotOptimize(plain_replace_loop(text, vars));
     }
 }
-BENCHMARK(BM_PlainReplaceLoop100KB)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainReplaceLoop100KB)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 void BM_ProcessTextNoTags(benchmark::State& state) {
     const VariableMap vars = map_with_tags(0);
@@ -136,6 +146,9 @@ void BM_SubstitutionOfPayloadTexts(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_SubstitutionOfPayloadTexts)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SubstitutionOfPayloadTexts)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -18,8 +18,7 @@
 
 namespace studio {
 
-HalcyreWebhookStudio::HalcyreWebhookStudio(StudioOptions options)
-    : options_(std::move(options)) {
+HalcyreWebhookStudio::HalcyreWebhookStudio(StudioOptions options) : options_(std::move(options)) {
     setWindowTitle(QStringLiteral("KELVRA WEBHOOK STUDIO Pro"));
     resize(1550, 950);
     setAccessibleName(windowTitle());
@@ -37,7 +36,9 @@ HalcyreWebhookStudio::HalcyreWebhookStudio(StudioOptions options)
 }
 
 // The poller goes first: it is stopped at once, aborting a request under way.
-HalcyreWebhookStudio::~HalcyreWebhookStudio() { poller_.reset(); }
+HalcyreWebhookStudio::~HalcyreWebhookStudio() {
+    poller_.reset();
+}
 
 void HalcyreWebhookStudio::start_background_tasks() {
     poller_ = std::make_unique<StatusPoller>(status_, options_.poller);
@@ -167,43 +168,43 @@ void HalcyreWebhookStudio::build_page(int index) {
         layout->addWidget(content);
     };
     switch (index) {
-    case 0:
-        if (!send_tab_) {
-            send_tab_ = new SendTab(*this, options_.webhook, tab_send);
-            fill(tab_send, send_tab_);
-        }
-        break;
-    case 1:
-        if (!designer_tab_) {
-            designer_tab_ = new DesignerTab(*this, tab_editor);
-            fill(tab_editor, designer_tab_);
-            designer_tab_->refresh_design_list();
-            designer_tab_->refresh_editor_ui();
-        }
-        break;
-    case 2:
-        if (!vocab_tab_) {
-            vocab_tab_ = new VocabTab(*this, tab_vocal);
-            fill(tab_vocal, vocab_tab_);
-            vocab_tab_->refresh_vocal_ui();
-        }
-        break;
-    case 3:
-        if (!vars_tab_) {
-            vars_tab_ = new VarsTab(*this, tab_vars);
-            fill(tab_vars, vars_tab_);
-            vars_tab_->show_vars(listed_vars_);
-        }
-        break;
-    case 4:
-        if (!setup_tab_) {
-            setup_tab_ = new SetupTab(*this, tab_setup);
-            fill(tab_setup, setup_tab_);
-            setup_tab_->refresh_setup_list();
-        }
-        break;
-    default:
-        break;
+        case 0:
+            if (!send_tab_) {
+                send_tab_ = new SendTab(*this, options_.webhook, tab_send);
+                fill(tab_send, send_tab_);
+            }
+            break;
+        case 1:
+            if (!designer_tab_) {
+                designer_tab_ = new DesignerTab(*this, tab_editor);
+                fill(tab_editor, designer_tab_);
+                designer_tab_->refresh_design_list();
+                designer_tab_->refresh_editor_ui();
+            }
+            break;
+        case 2:
+            if (!vocab_tab_) {
+                vocab_tab_ = new VocabTab(*this, tab_vocal);
+                fill(tab_vocal, vocab_tab_);
+                vocab_tab_->refresh_vocal_ui();
+            }
+            break;
+        case 3:
+            if (!vars_tab_) {
+                vars_tab_ = new VarsTab(*this, tab_vars);
+                fill(tab_vars, vars_tab_);
+                vars_tab_->show_vars(listed_vars_);
+            }
+            break;
+        case 4:
+            if (!setup_tab_) {
+                setup_tab_ = new SetupTab(*this, tab_setup);
+                fill(tab_setup, setup_tab_);
+                setup_tab_->refresh_setup_list();
+            }
+            break;
+        default:
+            break;
     }
 }
 

@@ -22,7 +22,7 @@ namespace studio {
 
 // What a test or a bench may change; the program itself uses the defaults.
 struct StudioOptions {
-    std::unique_ptr<Dialogs> dialogs;  // null: real message boxes
+    std::unique_ptr<Dialogs> dialogs;             // null: real message boxes
     std::filesystem::path data_file = DATA_FILE;  // relative to the working directory
     PollerSettings poller;
     WebhookSettings webhook;

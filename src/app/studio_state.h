@@ -10,8 +10,8 @@
 namespace studio {
 
 struct StudioState {
-    StudioData data;                         // webhooks, embeds, vocabulary
-    Json current_elements = Json::array();   // the design in the editor (copies)
+    StudioData data;                        // webhooks, embeds, vocabulary
+    Json current_elements = Json::array();  // the design in the editor (copies)
     std::optional<std::size_t> editing_webhook_index;
 };
 

@@ -97,8 +97,9 @@ QFont ui_font(const QString& family, int pixel_size, bool bold) {
 QString button_style(const QString& colour, int radius) {
     const QColor base(colour);
     const QString hover = base.isValid() ? base.lighter(120).name() : colour;
-    return QStringLiteral("QPushButton { background-color: %1; border-radius: %2px; color: #FFFFFF; }"
-                          "QPushButton:hover { background-color: %3; }")
+    return QStringLiteral(
+               "QPushButton { background-color: %1; border-radius: %2px; color: #FFFFFF; }"
+               "QPushButton:hover { background-color: %3; }")
         .arg(colour)
         .arg(radius)
         .arg(hover);

@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string system_reason(int err) { return std::strerror(err); }
+std::string system_reason(int err) {
+    return std::strerror(err);
+}
 
 bool write_all(int fd, std::string_view bytes, int& err) {
     while (!bytes.empty()) {
@@ -133,8 +135,7 @@ Json parse_limited(const std::string& text, bool& too_deep) {
             return false;
         }
         const bool closes = event == Json::parse_event_t::object_end ||
-                            event == Json::parse_event_t::array_end ||
-                            event == Json::parse_event_t::value;
+                            event == Json::parse_event_t::array_end || event == Json::parse_event_t::value;
         if (closes && depth <= 2 && tainted) {
             tainted = false;
             return false;
@@ -273,49 +274,49 @@ public:
 
     void value(const Json& v, std::size_t indent) {
         switch (v.type()) {
-        case Json::value_t::object:
-            if (v.empty()) {
-                out_ += "{}";
-                return;
-            }
-            out_ += "{\n";
-            for (auto it = v.begin(); it != v.end(); ++it) {
-                if (it != v.begin()) {
-                    out_ += ",\n";
+            case Json::value_t::object:
+                if (v.empty()) {
+                    out_ += "{}";
+                    return;
                 }
-                maybe_flush();
-                out_.append(indent + 4, ' ');
-                string(it.key());
-                out_ += ": ";
-                value(it.value(), indent + 4);
-            }
-            out_ += '\n';
-            out_.append(indent, ' ');
-            out_ += '}';
-            return;
-        case Json::value_t::array:
-            if (v.empty()) {
-                out_ += "[]";
-                return;
-            }
-            out_ += "[\n";
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                if (i > 0) {
-                    out_ += ",\n";
+                out_ += "{\n";
+                for (auto it = v.begin(); it != v.end(); ++it) {
+                    if (it != v.begin()) {
+                        out_ += ",\n";
+                    }
+                    maybe_flush();
+                    out_.append(indent + 4, ' ');
+                    string(it.key());
+                    out_ += ": ";
+                    value(it.value(), indent + 4);
                 }
-                maybe_flush();
-                out_.append(indent + 4, ' ');
-                value(v[i], indent + 4);
-            }
-            out_ += '\n';
-            out_.append(indent, ' ');
-            out_ += ']';
-            return;
-        case Json::value_t::string:
-            string(v.get_ref<const std::string&>());
-            return;
-        default:
-            out_ += v.dump();  // numbers, booleans, null
+                out_ += '\n';
+                out_.append(indent, ' ');
+                out_ += '}';
+                return;
+            case Json::value_t::array:
+                if (v.empty()) {
+                    out_ += "[]";
+                    return;
+                }
+                out_ += "[\n";
+                for (std::size_t i = 0; i < v.size(); ++i) {
+                    if (i > 0) {
+                        out_ += ",\n";
+                    }
+                    maybe_flush();
+                    out_.append(indent + 4, ' ');
+                    value(v[i], indent + 4);
+                }
+                out_ += '\n';
+                out_.append(indent, ' ');
+                out_ += ']';
+                return;
+            case Json::value_t::string:
+                string(v.get_ref<const std::string&>());
+                return;
+            default:
+                out_ += v.dump();  // numbers, booleans, null
         }
     }
 
@@ -330,8 +331,9 @@ private:
 
     void unicode_escape(std::uint32_t unit) {
         static constexpr char hex[] = "0123456789abcdef";
-        const char text[6] = {'\\', 'u', hex[(unit >> 12) & 0xF], hex[(unit >> 8) & 0xF], hex[(unit >> 4) & 0xF],
-                              hex[unit & 0xF]};
+        const char text[6] = {
+            '\\',           'u', hex[(unit >> 12) & 0xF], hex[(unit >> 8) & 0xF], hex[(unit >> 4) & 0xF],
+            hex[unit & 0xF]};
         out_.append(text, 6);
     }
 
@@ -352,21 +354,44 @@ private:
             }
             const unsigned char c = p[i];
             switch (c) {
-            case '"': out_ += "\\\""; ++i; continue;
-            case '\\': out_ += "\\\\"; ++i; continue;
-            case '\b': out_ += "\\b"; ++i; continue;
-            case '\f': out_ += "\\f"; ++i; continue;
-            case '\n': out_ += "\\n"; ++i; continue;
-            case '\r': out_ += "\\r"; ++i; continue;
-            case '\t': out_ += "\\t"; ++i; continue;
-            default: break;
+                case '"':
+                    out_ += "\\\"";
+                    ++i;
+                    continue;
+                case '\\':
+                    out_ += "\\\\";
+                    ++i;
+                    continue;
+                case '\b':
+                    out_ += "\\b";
+                    ++i;
+                    continue;
+                case '\f':
+                    out_ += "\\f";
+                    ++i;
+                    continue;
+                case '\n':
+                    out_ += "\\n";
+                    ++i;
+                    continue;
+                case '\r':
+                    out_ += "\\r";
+                    ++i;
+                    continue;
+                case '\t':
+                    out_ += "\\t";
+                    ++i;
+                    continue;
+                default:
+                    break;
             }
             if (c < 0x80) {
                 unicode_escape(c);
                 ++i;
                 continue;
             }
-            const std::string checked = repair_utf8(std::string_view(s).substr(i, std::min<std::size_t>(4, n - i)));
+            const std::string checked =
+                repair_utf8(std::string_view(s).substr(i, std::min<std::size_t>(4, n - i)));
             // The first character of `checked` is the code point at i, or U+FFFD.
             const auto* q = reinterpret_cast<const unsigned char*>(checked.data());
             std::size_t len = q[0] >= 0xF0 ? 4 : q[0] >= 0xE0 ? 3 : 2;

@@ -4,15 +4,15 @@ namespace studio {
 
 std::string text_value(const Json& value) {
     switch (value.type()) {
-    case Json::value_t::string:
-        return value.get_ref<const std::string&>();
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float:
-    case Json::value_t::boolean:
-        return value.dump();
-    default:
-        return {};
+        case Json::value_t::string:
+            return value.get_ref<const std::string&>();
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float:
+        case Json::value_t::boolean:
+            return value.dump();
+        default:
+            return {};
     }
 }
 

@@ -24,7 +24,8 @@ struct Transfer {
 size_t on_data(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
-    const size_t room = transfer->request->max_body - std::min(transfer->body.size(), transfer->request->max_body);
+    const size_t room =
+        transfer->request->max_body - std::min(transfer->body.size(), transfer->request->max_body);
     transfer->body.append(data, std::min(room, bytes));
     return bytes;
 }
@@ -36,9 +37,8 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 bool starts_with_nocase(const std::string& text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return a == std::tolower(static_cast<unsigned char>(b));
-           });
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 }  // namespace

@@ -14,12 +14,12 @@ namespace studio {
 struct HttpRequest {
     std::string method = "GET";  // "GET" or "POST"
     std::string url;
-    std::string body;                  // sent with POST
-    std::vector<std::string> headers;  // "Name: value"
+    std::string body;                         // sent with POST
+    std::vector<std::string> headers;         // "Name: value"
     std::chrono::milliseconds timeout{5000};  // the whole transfer, connecting included
-    std::string ca_bundle;        // empty: the system's certificate store
-    std::size_t max_body = 0;     // bytes of the answer kept; the rest is read and dropped
-    std::stop_token stop;         // a requested stop aborts the transfer
+    std::string ca_bundle;                    // empty: the system's certificate store
+    std::size_t max_body = 0;                 // bytes of the answer kept; the rest is read and dropped
+    std::stop_token stop;                     // a requested stop aborts the transfer
 };
 
 struct HttpResult {

@@ -17,7 +17,7 @@ struct WebhookSettings {
 struct PostOutcome {
     bool answered = false;  // a response arrived: `status` holds its code
     long status = 0;
-    std::string error;      // the client's description otherwise
+    std::string error;  // the client's description otherwise
 };
 
 // POST of `body` as application/json. Blocks; for worker threads.

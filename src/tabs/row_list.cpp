@@ -19,7 +19,8 @@ RowList::RowList(const QString& heading, QWidget* parent, const QString& backgro
         heading_->setAccessibleName(heading);
         heading_->setAlignment(Qt::AlignCenter);
         heading_->setFont(ui_font(QStringLiteral("Arial"), 13, true));
-        heading_->setStyleSheet(QStringLiteral("background-color: #3a3a3a; border-radius: 6px; padding: 4px;"));
+        heading_->setStyleSheet(
+            QStringLiteral("background-color: #3a3a3a; border-radius: 6px; padding: 4px;"));
         column->addWidget(heading_);
     }
     scroll_ = new QScrollArea(this);
@@ -67,6 +68,8 @@ QFrame* RowList::add_row(int vertical_padding, int horizontal_padding) {
     return row;
 }
 
-QHBoxLayout* row_layout(QFrame* row) { return static_cast<QHBoxLayout*>(row->layout()); }
+QHBoxLayout* row_layout(QFrame* row) {
+    return static_cast<QHBoxLayout*>(row->layout());
+}
 
 }  // namespace studio

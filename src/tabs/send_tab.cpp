@@ -95,7 +95,9 @@ void SendTab::refresh_pickers() {
     set_choices(em_pick, designs);
 }
 
-bool SendTab::sending() const { return !send_button->isEnabled(); }
+bool SendTab::sending() const {
+    return !send_button->isEnabled();
+}
 
 void SendTab::fire_webhook() {
     if (sending()) {
@@ -109,8 +111,8 @@ void SendTab::fire_webhook() {
         return;
     }
     const Json payload =
-        build_payload(send_box->toPlainText().toStdString(), em_pick->currentText().toStdString(), data.embeds,
-                      [this](std::string_view text) { return host_.process_text(text); });
+        build_payload(send_box->toPlainText().toStdString(), em_pick->currentText().toStdString(),
+                      data.embeds, [this](std::string_view text) { return host_.process_text(text); });
     std::string url = text_of(*hook, "url");
     std::string body = payload_text(payload);
 
@@ -118,13 +120,14 @@ void SendTab::fire_webhook() {
     if (worker_.joinable()) {
         worker_.join();  // the previous post has ended; its thread is only being collected
     }
-    worker_ = std::jthread([this, url = std::move(url), body = std::move(body),
-                            settings = settings_](std::stop_token stop) {
-        const PostOutcome outcome = post_webhook(url, body, settings, stop);
-        if (!stop.stop_requested()) {
-            QMetaObject::invokeMethod(this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
-        }
-    });
+    worker_ = std::jthread(
+        [this, url = std::move(url), body = std::move(body), settings = settings_](std::stop_token stop) {
+            const PostOutcome outcome = post_webhook(url, body, settings, stop);
+            if (!stop.stop_requested()) {
+                QMetaObject::invokeMethod(
+                    this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
+            }
+        });
 }
 
 void SendTab::finish(const PostOutcome& outcome) {

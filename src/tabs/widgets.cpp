@@ -18,7 +18,8 @@ QPushButton* make_button(const QString& text, const QString& colour, QWidget* pa
     return button;
 }
 
-QPushButton* make_icon_button(const QString& symbol, const char* tone, int width, int height, QWidget* parent) {
+QPushButton* make_icon_button(const QString& symbol, const char* tone, int width, int height,
+                              QWidget* parent) {
     auto* button = make_button(symbol, QString(), parent);
     set_tone(button, tone);
     button->setFixedSize(width, height);

@@ -10,15 +10,20 @@ namespace {
 // Locale-independent fixed-point text with `decimals` places.
 std::string fixed(double value, int decimals) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return std::string(buffer, result.ptr);
 }
 
-std::string or_unavailable(const std::optional<std::string>& value) { return value.value_or(kUnavailable); }
+std::string or_unavailable(const std::optional<std::string>& value) {
+    return value.value_or(kUnavailable);
+}
 
 }  // namespace
 
-std::string format_percent(double percent) { return fixed(percent, 1) + "%"; }
+std::string format_percent(double percent) {
+    return fixed(percent, 1) + "%";
+}
 
 std::string format_gigabytes(std::uint64_t bytes) {
     // Round to two decimals, then write the shortest text of that value,
@@ -56,8 +61,7 @@ ClockTexts clock_texts(std::chrono::system_clock::time_point instant) {
     char date[16], time[16];
     std::strftime(date, sizeof date, "%d.%m.%Y", &local);
     std::strftime(time, sizeof time, "%H:%M:%S", &local);
-    const auto unix_seconds =
-        std::chrono::floor<std::chrono::seconds>(instant.time_since_epoch()).count();
+    const auto unix_seconds = std::chrono::floor<std::chrono::seconds>(instant.time_since_epoch()).count();
     return ClockTexts{date, time, std::to_string(unix_seconds)};
 }
 
@@ -67,7 +71,9 @@ VariableCatalogue::VariableCatalogue(const StatusBoard& status)
 VariableMap VariableCatalogue::build(const Json& vocabulary) {
     std::vector<VariableMap::Entry> entries;
     entries.reserve(16 + (vocabulary.is_object() ? vocabulary.size() : 0) + 100);
-    auto add = [&](std::string key, std::string value) { entries.emplace_back(std::move(key), std::move(value)); };
+    auto add = [&](std::string key, std::string value) {
+        entries.emplace_back(std::move(key), std::move(value));
+    };
 
     const auto cpu = cpu_.sample();
     const auto memory = host::memory();

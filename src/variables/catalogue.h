@@ -17,9 +17,9 @@ namespace studio {
 // Text of a reading that failed; every other key still gets its value.
 inline constexpr const char* kUnavailable = "N/A";
 
-std::string format_percent(double percent);            // 12.5%
-std::string format_gigabytes(std::uint64_t bytes);     // 7.83GB, 8.0GB
-std::string format_mac(std::uint64_t address);         // 00:1a:2b:3c:4d:5e
+std::string format_percent(double percent);         // 12.5%
+std::string format_gigabytes(std::uint64_t bytes);  // 7.83GB, 8.0GB
+std::string format_mac(std::uint64_t address);      // 00:1a:2b:3c:4d:5e
 
 struct ClockTexts {
     std::string date;       // 14.03.2025

@@ -36,9 +36,12 @@ std::string format_price_answer(const std::string& body) {
         const auto& text = it->get_ref<const std::string&>();
         const char* first = text.data();
         const char* last = text.data() + text.size();
-        while (first < last && std::isspace(static_cast<unsigned char>(*first))) ++first;
-        while (last > first && std::isspace(static_cast<unsigned char>(last[-1]))) --last;
-        if (first < last && *first == '+') ++first;
+        while (first < last && std::isspace(static_cast<unsigned char>(*first)))
+            ++first;
+        while (last > first && std::isspace(static_cast<unsigned char>(last[-1])))
+            --last;
+        if (first < last && *first == '+')
+            ++first;
         const auto [end, error] = std::from_chars(first, last, price);
         if (error != std::errc() || end != last || first == last) {
             return "N/A";
@@ -57,7 +60,9 @@ std::string format_price_answer(const std::string& body) {
 StatusPoller::StatusPoller(StatusBoard& board, PollerSettings settings)
     : board_(board), settings_(std::move(settings)) {}
 
-StatusPoller::~StatusPoller() { stop(); }
+StatusPoller::~StatusPoller() {
+    stop();
+}
 
 void StatusPoller::start() {
     if (!thread_.joinable()) {

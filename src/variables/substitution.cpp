@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
-bool is_brace(char c) { return c == '{' || c == '}'; }
+bool is_brace(char c) {
+    return c == '{' || c == '}';
+}
 
 // A placeholder found in a text: [begin, end) with the map index of its key.
 struct Candidate {

@@ -21,9 +21,9 @@ TEST(Catalogue, emptyVocabulary_gives116EntriesInTheirOrder) {
     const VariableMap map = catalogue.build(Json::object());
     const auto keys = keys_of(map);
     ASSERT_EQ(keys.size(), 116u);
-    const std::vector<std::string> builtins{"user", "server", "os",     "os_ver",    "cpu_usage", "ram_used",
-                                            "ram_free", "ping", "btc",  "date",      "time",      "timestamp",
-                                            "random",   "uuid", "ip_local", "mac"};
+    const std::vector<std::string> builtins{
+        "user", "server", "os",   "os_ver",    "cpu_usage", "ram_used", "ram_free", "ping",
+        "btc",  "date",   "time", "timestamp", "random",    "uuid",     "ip_local", "mac"};
     EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 16), builtins);
     EXPECT_EQ(keys[16], "slot_1");
     EXPECT_EQ(keys.back(), "slot_100");
@@ -161,7 +161,8 @@ TEST(Monitor, sixLinesWithInitialStatusTexts) {
     const VariableMap map = catalogue.build(Json::object());
     const std::string text = monitor_text(map);
     const std::regex shape(
-        "HALCYRE STATUS:\nCPU: \\d+\\.\\d%\nRAM: \\d+\\.\\d%\nPING: ---\nBTC: Laden\\.\\.\\.\n\\d\\d:\\d\\d:\\d\\d");
+        "HALCYRE STATUS:\nCPU: \\d+\\.\\d%\nRAM: \\d+\\.\\d%\nPING: ---\nBTC: "
+        "Laden\\.\\.\\.\n\\d\\d:\\d\\d:\\d\\d");
     EXPECT_TRUE(std::regex_match(text, shape)) << text;
 }
 

@@ -83,7 +83,9 @@ struct LoadCase {
     size_t tags;
 };
 
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LoadFixtures : public ::testing::TestWithParam<LoadCase> {};
 
@@ -116,26 +118,29 @@ TEST_P(LoadFixtures, takesWhatIsUsableAndKeepsACopyOfWhatIsNot) {
     EXPECT_EQ(read_file(file), c.content) << "loading never changes the file";
 }
 
-std::string deep(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+std::string deep(int levels) {
+    return std::string(levels, '[') + std::string(levels, ']');
+}
 
 INSTANTIATE_TEST_SUITE_P(
     DataFile, LoadFixtures,
-    ::testing::Values(
-        LoadCase{"empty", "", LoadReport::Outcome::Recovered, 0, 0, 0},
-        LoadCase{"topLevelArray", "[1, 2]", LoadReport::Outcome::Recovered, 0, 0, 0},
-        LoadCase{"invalidJson", R"({"webhooks": [)", LoadReport::Outcome::Recovered, 0, 0, 0},
-        LoadCase{"onlyWebhooks", R"({"webhooks": [{"name": "a", "url": "u"}]})", LoadReport::Outcome::Loaded,
-                 1, 0, 0},
-        LoadCase{"canonical", kCanonical, LoadReport::Outcome::Loaded, 1, 2, 2},
-        LoadCase{"collectionOfWrongType", R"({"webhooks": {"a": 1}, "embeds": [], "vocabulary": {"k": "v"}})",
-                 LoadReport::Outcome::Recovered, 0, 0, 1},
-        LoadCase{"recordNotAnObject", R"({"webhooks": [{"name": "a", "url": "u"}, "x", 3]})",
-                 LoadReport::Outcome::Recovered, 1, 0, 0},
-        LoadCase{"recordTooDeep",
-                 R"({"webhooks": [{"name": "a", "url": "u"}, {"deep": )" + deep(100) + R"(}], "vocabulary": {"k": "v"}})",
-                 LoadReport::Outcome::Recovered, 1, 0, 1},
-        LoadCase{"nestingAtTheLimit", R"({"webhooks": [{"d": )" + deep(60) + "}]}", LoadReport::Outcome::Loaded, 1,
-                 0, 0}),
+    ::testing::Values(LoadCase{"empty", "", LoadReport::Outcome::Recovered, 0, 0, 0},
+                      LoadCase{"topLevelArray", "[1, 2]", LoadReport::Outcome::Recovered, 0, 0, 0},
+                      LoadCase{"invalidJson", R"({"webhooks": [)", LoadReport::Outcome::Recovered, 0, 0, 0},
+                      LoadCase{"onlyWebhooks", R"({"webhooks": [{"name": "a", "url": "u"}]})",
+                               LoadReport::Outcome::Loaded, 1, 0, 0},
+                      LoadCase{"canonical", kCanonical, LoadReport::Outcome::Loaded, 1, 2, 2},
+                      LoadCase{"collectionOfWrongType",
+                               R"({"webhooks": {"a": 1}, "embeds": [], "vocabulary": {"k": "v"}})",
+                               LoadReport::Outcome::Recovered, 0, 0, 1},
+                      LoadCase{"recordNotAnObject", R"({"webhooks": [{"name": "a", "url": "u"}, "x", 3]})",
+                               LoadReport::Outcome::Recovered, 1, 0, 0},
+                      LoadCase{"recordTooDeep",
+                               R"({"webhooks": [{"name": "a", "url": "u"}, {"deep": )" + deep(100) +
+                                   R"(}], "vocabulary": {"k": "v"}})",
+                               LoadReport::Outcome::Recovered, 1, 0, 1},
+                      LoadCase{"nestingAtTheLimit", R"({"webhooks": [{"d": )" + deep(60) + "}]}",
+                               LoadReport::Outcome::Loaded, 1, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DataFile, load_missingFile_changesNothingAndKeepsNoCopy) {
@@ -271,7 +276,8 @@ TEST(DataFile, save_onFullDisk_reportsAndLeavesTheOldFile) {
 }
 
 TEST(Records, textOf_readsOtherTypesByOneRule) {
-    const Json block = Json::parse(R"({"type": "main", "t": 42, "d": null, "x": [1], "b": true, "s": "txt"})");
+    const Json block =
+        Json::parse(R"({"type": "main", "t": 42, "d": null, "x": [1], "b": true, "s": "txt"})");
     EXPECT_EQ(text_of(block, "t"), "42");
     EXPECT_EQ(text_of(block, "d"), "");
     EXPECT_EQ(text_of(block, "x"), "");

@@ -11,7 +11,9 @@ const VariableMap& vars() {
     return map;
 }
 
-std::string fill(std::string_view text) { return process_text(text, vars()); }
+std::string fill(std::string_view text) {
+    return process_text(text, vars());
+}
 
 struct PayloadCase {
     const char* name;
@@ -21,7 +23,9 @@ struct PayloadCase {
     std::string expected;
 };
 
-void PrintTo(const PayloadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PayloadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Payloads : public ::testing::TestWithParam<PayloadCase> {};
 
@@ -47,14 +51,16 @@ INSTANTIATE_TEST_SUITE_P(
                         {"type":"main","t":"B {time}","d":"b"},{"type":"field","n":"N2","v":"V2"}])",
                     R"({"content":"","embeds":[{"fields":[{"name":"N1","value":"V1","inline":true},)"
                     R"({"name":"N2","value":"V2","inline":true}],"title":"B 09:05:07","description":"b"}]})"},
-        PayloadCase{"emptyFieldTexts", "", "D", R"([{"type":"field","n":"{nokey}","v":""},{"type":"field","n":"","v":"w"}])",
+        PayloadCase{"emptyFieldTexts", "", "D",
+                    R"([{"type":"field","n":"{nokey}","v":""},{"type":"field","n":"","v":"w"}])",
                     R"({"content":"","embeds":[{"fields":[{"name":"{nokey}","value":"---","inline":true},)"
                     R"({"name":"Info","value":"w","inline":true}]}]})"},
-        PayloadCase{"membersInTheOrderFirstSet", "", "D",
-                    R"([{"type":"footer","x":"F {time}"},{"type":"color","c":"#00AEEF"},{"type":"image","u":"https://i/{user}.png"},
+        PayloadCase{
+            "membersInTheOrderFirstSet", "", "D",
+            R"([{"type":"footer","x":"F {time}"},{"type":"color","c":"#00AEEF"},{"type":"image","u":"https://i/{user}.png"},
                         {"type":"main","t":"T","d":"D"},{"type":"footer","x":"G"},{"type":"image","u":""}])",
-                    R"({"content":"","embeds":[{"fields":[],"footer":{"text":"G"},"color":44783,)"
-                    R"("image":{"url":"https://i/{user}.png"},"title":"T","description":"D"}]})"},
+            R"({"content":"","embeds":[{"fields":[],"footer":{"text":"G"},"color":44783,)"
+            R"("image":{"url":"https://i/{user}.png"},"title":"T","description":"D"}]})"},
         PayloadCase{"invalidColourKeepsTheEarlierOne", "", "D",
                     R"([{"type":"color","c":"ff"},{"type":"color","c":"red"}])",
                     R"({"content":"","embeds":[{"fields":[],"color":255}]})"},

@@ -22,7 +22,8 @@ int main() {
         readers.emplace_back([&] {
             for (int i = 0; i < 20000; ++i) {
                 const auto texts = board.read();
-                if (texts.ping != "---" && texts.ping != "done" && texts.ping.find("ms") == std::string::npos) {
+                if (texts.ping != "---" && texts.ping != "done" &&
+                    texts.ping.find("ms") == std::string::npos) {
                     torn = true;
                 }
             }

@@ -1,5 +1,5 @@
-#include "support/local_server.h"
 #include "variables/status_poller.h"
+#include "support/local_server.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,9 @@ struct PriceCase {
     std::string expected;
 };
 
-void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PriceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PriceAnswers : public ::testing::TestWithParam<PriceCase> {};
 
@@ -43,24 +45,24 @@ TEST_P(PriceAnswers, becomeTheBtcText) {
         }
     });
     StatusBoard board;
-    StatusPoller poller(board, local_settings(server.url("/"), server.url("/api/v3/ticker/price?symbol=BTCUSDT")));
+    StatusPoller poller(board,
+                        local_settings(server.url("/"), server.url("/api/v3/ticker/price?symbol=BTCUSDT")));
     poller.start();
     ASSERT_TRUE(poller.wait_for_passes(1, 10s));
     EXPECT_EQ(board.read().btc, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Poller, PriceAnswers,
-                         ::testing::Values(PriceCase{"twoDecimals", R"({"symbol":"BTCUSDT","price":"43251.17"})",
-                                                     "43251.17 $"},
-                                           PriceCase{"padded", R"({"price":"0.1"})", "0.10 $"},
-                                           PriceCase{"rounded", R"({"price":"43251.16999999"})", "43251.17 $"},
-                                           PriceCase{"number", R"({"price":5})", "5.00 $"},
-                                           PriceCase{"noPriceMember", R"({"code":-1121,"msg":"Invalid symbol."})",
-                                                     "N/A"},
-                                           PriceCase{"notJson", "<html>busy</html>", "N/A"},
-                                           PriceCase{"notANumber", R"({"price":"abc"})", "N/A"},
-                                           PriceCase{"topLevelArray", R"([{"price":"1"}])", "N/A"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Poller, PriceAnswers,
+    ::testing::Values(PriceCase{"twoDecimals", R"({"symbol":"BTCUSDT","price":"43251.17"})", "43251.17 $"},
+                      PriceCase{"padded", R"({"price":"0.1"})", "0.10 $"},
+                      PriceCase{"rounded", R"({"price":"43251.16999999"})", "43251.17 $"},
+                      PriceCase{"number", R"({"price":5})", "5.00 $"},
+                      PriceCase{"noPriceMember", R"({"code":-1121,"msg":"Invalid symbol."})", "N/A"},
+                      PriceCase{"notJson", "<html>busy</html>", "N/A"},
+                      PriceCase{"notANumber", R"({"price":"abc"})", "N/A"},
+                      PriceCase{"topLevelArray", R"([{"price":"1"}])", "N/A"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Poller, probeWithErrorStatus_stillGivesATimeAndRequestsAsSpecified) {
     LocalServer server;
@@ -72,7 +74,8 @@ TEST(Poller, probeWithErrorStatus_stillGivesATimeAndRequestsAsSpecified) {
         }
     });
     StatusBoard board;
-    StatusPoller poller(board, local_settings(server.url("/"), server.url("/api/v3/ticker/price?symbol=BTCUSDT")));
+    StatusPoller poller(board,
+                        local_settings(server.url("/"), server.url("/api/v3/ticker/price?symbol=BTCUSDT")));
     poller.start();
     ASSERT_TRUE(poller.wait_for_passes(2, 10s));
     EXPECT_TRUE(std::regex_match(board.read().ping, std::regex(R"(\d+ms)"))) << board.read().ping;

@@ -11,13 +11,12 @@ namespace {
 
 using test::plain_replace_loop;
 
-
 VariableMap sample_map() {
     std::vector<VariableMap::Entry> entries{{"user", "anna"}, {"time", "09:05:07"}, {"random", "4711"}};
-    entries.emplace_back("v_gruss", "Hallo {time}");   // built-ins come before tags
-    entries.emplace_back("v_slot", "#{slot_3}");       // slots come after tags
-    entries.emplace_back("v_a", "A<{v_b}>");           // a before b: {v_b} is filled
-    entries.emplace_back("v_b", "B<{v_a}>");           // b after a: {v_a} stays
+    entries.emplace_back("v_gruss", "Hallo {time}");  // built-ins come before tags
+    entries.emplace_back("v_slot", "#{slot_3}");      // slots come after tags
+    entries.emplace_back("v_a", "A<{v_b}>");          // a before b: {v_b} is filled
+    entries.emplace_back("v_b", "B<{v_a}>");          // b after a: {v_a} stays
     entries.emplace_back("v_ti", "ti");
     entries.emplace_back("v_mit leerzeichen", "space");
     for (int i = 1; i <= 100; ++i) {
@@ -32,7 +31,9 @@ struct Case {
     std::string expected;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Substitution : public ::testing::TestWithParam<Case> {};
 
@@ -44,19 +45,18 @@ TEST_P(Substitution, fillsAsTheKeysApplyInMapOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Substitution,
-    ::testing::Values(Case{"empty", "", ""},
-                      Case{"unknownKeyStays", "{nokey} and { time }", "{nokey} and { time }"},
-                      Case{"closingBraceSeparatesSlots", "{slot_1} {slot_10}", "HALCYRE_VAL_1 HALCYRE_VAL_10"},
-                      Case{"tagValueKeepsEarlierPlaceholder", "{v_gruss}", "Hallo {time}"},
-                      Case{"tagValueGetsLaterSlot", "{v_slot}", "#HALCYRE_VAL_3"},
-                      Case{"earlierTagSeesLaterTag", "{v_a}", "A<B<{v_a}>>"},
-                      Case{"laterTagDoesNotSeeEarlierTag", "{v_b}", "B<{v_a}>"},
-                      Case{"doubleBraces", "{{time}}", "{09:05:07}"},
-                      Case{"caseSensitive", "{Time}{TIME}", "{Time}{TIME}"},
-                      Case{"tagNameWithSpace", "{v_mit leerzeichen}", "space"},
-                      Case{"repeated", "{user}{user} {user}", "annaanna anna"},
-                      Case{"formedPlaceholderOfEarlierKeyStays", "{{v_ti}me} {slot_{random}}", "{time} {slot_4711}"},
-                      Case{"unicodeAround", "Grüße {user} 🚀", "Grüße anna 🚀"}),
+    ::testing::Values(
+        Case{"empty", "", ""}, Case{"unknownKeyStays", "{nokey} and { time }", "{nokey} and { time }"},
+        Case{"closingBraceSeparatesSlots", "{slot_1} {slot_10}", "HALCYRE_VAL_1 HALCYRE_VAL_10"},
+        Case{"tagValueKeepsEarlierPlaceholder", "{v_gruss}", "Hallo {time}"},
+        Case{"tagValueGetsLaterSlot", "{v_slot}", "#HALCYRE_VAL_3"},
+        Case{"earlierTagSeesLaterTag", "{v_a}", "A<B<{v_a}>>"},
+        Case{"laterTagDoesNotSeeEarlierTag", "{v_b}", "B<{v_a}>"},
+        Case{"doubleBraces", "{{time}}", "{09:05:07}"}, Case{"caseSensitive", "{Time}{TIME}", "{Time}{TIME}"},
+        Case{"tagNameWithSpace", "{v_mit leerzeichen}", "space"},
+        Case{"repeated", "{user}{user} {user}", "annaanna anna"},
+        Case{"formedPlaceholderOfEarlierKeyStays", "{{v_ti}me} {slot_{random}}", "{time} {slot_4711}"},
+        Case{"unicodeAround", "Grüße {user} 🚀", "Grüße anna 🚀"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SubstitutionEdges, placeholderFormedAcrossTheEdgeIsFilledByLaterKeys) {
@@ -98,14 +98,16 @@ TEST(SubstitutionDifferential, matchesThePlainLoopOnRandomInputs) {
             }
             std::string value = random_text(6);
             if (std::uniform_int_distribution<int>(0, 1)(rng) != 0 && !entries.empty()) {
-                const auto& other = entries[std::uniform_int_distribution<std::size_t>(0, entries.size() - 1)(rng)];
+                const auto& other =
+                    entries[std::uniform_int_distribution<std::size_t>(0, entries.size() - 1)(rng)];
                 value += "{" + other.first + "}";
             }
             entries.emplace_back(std::move(key), std::move(value));
         }
         std::string text = random_text(24);
         for (int i = 0; i < 3; ++i) {
-            const auto& entry = entries[std::uniform_int_distribution<std::size_t>(0, entries.size() - 1)(rng)];
+            const auto& entry =
+                entries[std::uniform_int_distribution<std::size_t>(0, entries.size() - 1)(rng)];
             const std::size_t at = std::uniform_int_distribution<std::size_t>(0, text.size())(rng);
             text.insert(at, "{" + entry.first + "}");
         }

@@ -1,5 +1,5 @@
-#include "gui/window_fixture.h"
 #include "tabs/designer_tab.h"
+#include "gui/window_fixture.h"
 #include "tabs/preview_panel.h"
 #include "tabs/row_list.h"
 
@@ -73,11 +73,12 @@ private slots:
         QCOMPARE(f.shown()[0].text, QStringLiteral("Design gespeichert!"));
         const Json elements = f.saved()["embeds"][0]["elements"];
         QCOMPARE(elements.size(), size_t(5));
-        QCOMPARE(elements.dump(), Json::parse("[{\"type\":\"main\",\"t\":\"Titel\",\"d\":\"Beschreibung\"},"
-                                              "{\"type\":\"field\",\"n\":\"Name\",\"v\":\"Wert\"},"
-                                              "{\"type\":\"image\",\"u\":\"\"},{\"type\":\"footer\",\"x\":\"{time}\"},"
-                                              "{\"type\":\"color\",\"c\":\"#00AEEF\"}]")
-                                      .dump());
+        QCOMPARE(elements.dump(),
+                 Json::parse("[{\"type\":\"main\",\"t\":\"Titel\",\"d\":\"Beschreibung\"},"
+                             "{\"type\":\"field\",\"n\":\"Name\",\"v\":\"Wert\"},"
+                             "{\"type\":\"image\",\"u\":\"\"},{\"type\":\"footer\",\"x\":\"{time}\"},"
+                             "{\"type\":\"color\",\"c\":\"#00AEEF\"}]")
+                     .dump());
         QCOMPARE(tab->em_list_scr->rows().size(), 1);
     }
 
@@ -92,13 +93,15 @@ private slots:
         tab->sync(0, "t", QStringLiteral("geändert"));
         QCOMPARE(f.state().data.embeds[0]["elements"][0]["t"].get<std::string>(), std::string("Titel"));
         save_as(f, QStringLiteral("B"));
-        QCOMPARE(saved_design_names(f), (QStringList{QStringLiteral("A"), QStringLiteral("Z"), QStringLiteral("B")}));
+        QCOMPARE(saved_design_names(f),
+                 (QStringList{QStringLiteral("A"), QStringLiteral("Z"), QStringLiteral("B")}));
         QCOMPARE(f.saved()["embeds"][0]["elements"][0]["t"].get<std::string>(), std::string("Titel"));
         QCOMPARE(f.saved()["embeds"][2]["elements"][0]["t"].get<std::string>(), std::string("geändert"));
 
         // Saving under an existing name replaces it and moves it last.
         save_as(f, QStringLiteral("A"));
-        QCOMPARE(saved_design_names(f), (QStringList{QStringLiteral("Z"), QStringLiteral("B"), QStringLiteral("A")}));
+        QCOMPARE(saved_design_names(f),
+                 (QStringList{QStringLiteral("Z"), QStringLiteral("B"), QStringLiteral("A")}));
         QCOMPARE(f.saved()["embeds"][2]["elements"][0]["t"].get<std::string>(), std::string("geändert"));
     }
 
@@ -166,9 +169,9 @@ private slots:
             "{\"type\":\"footer\",\"x\":\"Fuss\"},{\"type\":\"field\",\"n\":\"\",\"v\":\"\"},"
             "{\"type\":\"main\",\"t\":\"T2\",\"d\":\"D2\"},{\"type\":\"main\",\"t\":7}]");
         tab->refresh_editor_ui();
-        QCOMPARE(preview_texts(tab), (QStringList{QStringLiteral("T1"), QStringLiteral("D1"), QString(),
-                                                  QStringLiteral(": "), QStringLiteral("T2"), QStringLiteral("D2"),
-                                                  QStringLiteral("7"), QString()}));
+        QCOMPARE(preview_texts(tab),
+                 (QStringList{QStringLiteral("T1"), QStringLiteral("D1"), QString(), QStringLiteral(": "),
+                              QStringLiteral("T2"), QStringLiteral("D2"), QStringLiteral("7"), QString()}));
     }
 
     void preview_stripeTakesOnlyColoursTheToolkitReads_data() {
@@ -196,7 +199,8 @@ private slots:
 
     void recordsOfOtherShapes_loadAndSaveBackWithoutLoss() {
         const std::string file =
-            "{\"embeds\": [{\"name\": \"Alt\", \"extra\": 1, \"elements\": [{\"type\": \"main\", \"t\": 5, \"x\": [1]},"
+            "{\"embeds\": [{\"name\": \"Alt\", \"extra\": 1, \"elements\": [{\"type\": \"main\", \"t\": 5, "
+            "\"x\": [1]},"
             " \"kein Block\", {\"type\": \"color\"}]}], \"webhooks\": [], \"vocabulary\": {}}";
         WindowFixture f(file);
         DesignerTab* tab = f.window().designer_tab();
@@ -205,8 +209,9 @@ private slots:
         QCOMPARE(entries_of(tab, 0).at(0)->text(), QStringLiteral("5"));
         save_as(f, QStringLiteral("Neu"));
         const Json saved = f.saved()["embeds"];
-        QCOMPARE(saved[0].dump(), std::string("{\"name\":\"Alt\",\"extra\":1,\"elements\":[{\"type\":\"main\",\"t\":5,"
-                                              "\"x\":[1]},\"kein Block\",{\"type\":\"color\"}]}"));
+        QCOMPARE(saved[0].dump(),
+                 std::string("{\"name\":\"Alt\",\"extra\":1,\"elements\":[{\"type\":\"main\",\"t\":5,"
+                             "\"x\":[1]},\"kein Block\",{\"type\":\"color\"}]}"));
         QCOMPARE(saved[1]["elements"].dump(), saved[0]["elements"].dump());
     }
 

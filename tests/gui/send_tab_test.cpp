@@ -1,7 +1,7 @@
+#include "tabs/send_tab.h"
 #include "delivery/payload.h"
 #include "gui/window_fixture.h"
 #include "support/local_server.h"
-#include "tabs/send_tab.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -22,11 +22,11 @@ std::string data_with_hooks(const std::vector<std::pair<std::string, std::string
     for (const auto& [name, url] : hooks) {
         data.webhooks.push_back(make_webhook(name, url));
     }
-    data.embeds.push_back(make_design(
-        "Karte", Json::parse("[{\"type\":\"main\",\"t\":\"Hallo {user}\",\"d\":\"um {time}\"},"
-                             "{\"type\":\"field\",\"n\":\"Farbe\",\"v\":\"{v_farbe}\"},"
-                             "{\"type\":\"image\",\"u\":\"https://img/{user}.png\"},"
-                             "{\"type\":\"color\",\"c\":\"#00AEEF\"}]")));
+    data.embeds.push_back(
+        make_design("Karte", Json::parse("[{\"type\":\"main\",\"t\":\"Hallo {user}\",\"d\":\"um {time}\"},"
+                                         "{\"type\":\"field\",\"n\":\"Farbe\",\"v\":\"{v_farbe}\"},"
+                                         "{\"type\":\"image\",\"u\":\"https://img/{user}.png\"},"
+                                         "{\"type\":\"color\",\"c\":\"#00AEEF\"}]")));
     set_tag(data.vocabulary, "farbe", "blau");
     return file_text(data);
 }
@@ -218,7 +218,9 @@ private slots:
         QVERIFY(tab->send_button->isEnabled());
     }
 
-    void defaultTimeout_isFiveSeconds() { QCOMPARE(WebhookSettings{}.timeout, std::chrono::milliseconds(5000)); }
+    void defaultTimeout_isFiveSeconds() {
+        QCOMPARE(WebhookSettings{}.timeout, std::chrono::milliseconds(5000));
+    }
 
     void refresh_keepsThePickersCurrentText() {
         WindowFixture f(data_with_hooks({{"A", "http://127.0.0.1:1/"}}));

@@ -1,7 +1,7 @@
+#include "tabs/setup_tab.h"
 #include "gui/window_fixture.h"
 #include "tabs/row_list.h"
 #include "tabs/send_tab.h"
-#include "tabs/setup_tab.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -62,7 +62,8 @@ private slots:
         QCOMPARE(test::row_labels(tab->wh_list_scr, 1),
                  (QStringList{QStringLiteral("Zweiter"), QStringLiteral("0123456789...")}));
         QVERIFY(tab->s_n->text().isEmpty() && tab->s_u->text().isEmpty());
-        QCOMPARE(url_preview(QString(60, QLatin1Char('u'))), QString(50, QLatin1Char('u')) + QStringLiteral("..."));
+        QCOMPARE(url_preview(QString(60, QLatin1Char('u'))),
+                 QString(50, QLatin1Char('u')) + QStringLiteral("..."));
         QCOMPARE(url_preview(QString::fromUtf8("🚀").repeated(51)).size(), 100 + 3);
     }
 
@@ -92,7 +93,8 @@ private slots:
 
         tab->s_n->setText(QStringLiteral("B2"));
         QTest::mouseClick(tab->add_wh_btn, Qt::LeftButton);
-        QCOMPARE(saved_names(f), (QStringList{QStringLiteral("A"), QStringLiteral("B2"), QStringLiteral("C")}));
+        QCOMPARE(saved_names(f),
+                 (QStringList{QStringLiteral("A"), QStringLiteral("B2"), QStringLiteral("C")}));
         QCOMPARE(tab->add_wh_btn->text(), QStringLiteral("Webhook Speichern"));
         QVERIFY(tab->cancel_edit_btn->isHidden());
         QVERIFY(!f.state().editing_webhook_index);
@@ -155,7 +157,8 @@ private slots:
         }
         WindowFixture again(text);
         QCOMPARE(again.window().setup_tab()->wh_list_scr->rows().size(), 1);
-        QCOMPARE(test::row_labels(again.window().setup_tab()->wh_list_scr, 0).first(), QStringLiteral("Grüße"));
+        QCOMPARE(test::row_labels(again.window().setup_tab()->wh_list_scr, 0).first(),
+                 QStringLiteral("Grüße"));
     }
 };
 

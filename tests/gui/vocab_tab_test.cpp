@@ -1,6 +1,6 @@
+#include "tabs/vocab_tab.h"
 #include "gui/window_fixture.h"
 #include "tabs/row_list.h"
-#include "tabs/vocab_tab.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -44,7 +44,8 @@ private slots:
         QCOMPARE(tab->v_k->text(), QStringLiteral("farbe"));  // the entries keep their text
         QCOMPARE(tab->v_v->text(), QStringLiteral("blau"));
         QCOMPARE(tab->v_scr->rows().size(), 2);
-        QCOMPARE(test::row_labels(tab->v_scr, 0), (QStringList{QStringLiteral("{v_farbe}"), QStringLiteral("blau")}));
+        QCOMPARE(test::row_labels(tab->v_scr, 0),
+                 (QStringList{QStringLiteral("{v_farbe}"), QStringLiteral("blau")}));
         QCOMPARE(test::row_labels(tab->v_scr, 1).first(), QStringLiteral("{v_gruss}"));
         const Json saved = f.saved()["vocabulary"];
         QCOMPARE(saved.begin().key(), std::string("farbe"));

@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QTabWidget>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace studio::test {
 
@@ -45,6 +45,8 @@ void WindowFixture::show_tab(int index) {
     QCoreApplication::processEvents();
 }
 
-Json WindowFixture::saved() const { return Json::parse(file_text()); }
+Json WindowFixture::saved() const {
+    return Json::parse(file_text());
+}
 
 }  // namespace studio::test

@@ -26,8 +26,8 @@ void make_self_signed(const std::filesystem::path& cert, const std::filesystem::
     X509_gmtime_adj(X509_getm_notAfter(x509), 3600 * 24);
     X509_set_pubkey(x509, pkey);
     X509_NAME* name = X509_get_subject_name(x509);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                               -1, -1, 0);
     X509_set_issuer_name(x509, name);
     X509_sign(x509, pkey, EVP_sha256());
     FILE* f = std::fopen(key.c_str(), "wb");
@@ -86,7 +86,8 @@ void LocalServer::on_request(Handler handler) {
 }
 
 std::string LocalServer::url(const std::string& path) const {
-    return std::string(kind_ == Kind::Https ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + path;
+    return std::string(kind_ == Kind::Https ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) +
+           path;
 }
 
 std::vector<ReceivedRequest> LocalServer::received() const {
@@ -140,8 +141,12 @@ SilentServer::SilentServer() {
     port_ = ntohs(addr.sin_port);
 }
 
-SilentServer::~SilentServer() { ::close(listen_fd_); }
+SilentServer::~SilentServer() {
+    ::close(listen_fd_);
+}
 
-std::string SilentServer::url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+std::string SilentServer::url() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+}
 
 }  // namespace studio::test

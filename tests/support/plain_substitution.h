@@ -14,7 +14,8 @@ inline std::string plain_replace_loop(std::string text, const VariableMap& vars)
         const std::string placeholder = "{" + key + "}";
         std::string out;
         std::size_t from = 0;
-        for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, from)) {
+        for (std::size_t at = text.find(placeholder); at != std::string::npos;
+             at = text.find(placeholder, from)) {
             out.append(text, from, at - from);
             out.append(value);
             from = at + placeholder.size();
