@@ -1,6 +1,7 @@
 #include "app/dialogs.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace studio {
 
@@ -13,8 +14,12 @@ void MessageBoxDialogs::info(const QString& title, const QString& text) {
 }
 
 bool MessageBoxDialogs::ask(const QString& title, const QString& text) {
-    return QMessageBox::question(parent_, title, text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent_);
+    // The window speaks German; the standard buttons would not without Qt's translations.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace studio
