@@ -90,6 +90,14 @@ Json make_design(std::string_view name, const Json& elements) {
     return design;
 }
 
+bool erase_at(Json& list, std::size_t index) {
+    if (!list.is_array() || index >= list.size()) {
+        return false;
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+    return true;
+}
+
 void set_tag(Json& vocabulary, std::string_view name, std::string_view value) {
     if (!vocabulary.is_object()) {
         vocabulary = Json::object();

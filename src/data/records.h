@@ -52,6 +52,9 @@ const Json& elements_of(const Json& design);
 Json make_webhook(std::string_view name, std::string_view url);
 Json make_design(std::string_view name, const Json& elements);
 
+// Removes the element at `index` of an array; false when there is none.
+bool erase_at(Json& list, std::size_t index);
+
 // Sets a tag: a new name is appended, an existing one keeps its place.
 void set_tag(Json& vocabulary, std::string_view name, std::string_view value);
 

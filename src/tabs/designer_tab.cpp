@@ -158,10 +158,7 @@ void DesignerTab::sync(std::size_t block, const std::string& key, const QString&
 }
 
 void DesignerTab::rem_block(std::size_t index) {
-    Json& elements = host_.state().current_elements;
-    if (index < elements.size()) {
-        elements.erase(elements.begin() + static_cast<std::ptrdiff_t>(index));
-    }
+    erase_at(host_.state().current_elements, index);
     refresh_editor_ui();
 }
 
@@ -208,11 +205,9 @@ void DesignerTab::delete_design(std::size_t index) {
     if (!host_.dialogs().ask(QStringLiteral("Löschen"), QStringLiteral("Design wirklich löschen?"))) {
         return;
     }
-    Json& embeds = host_.state().data.embeds;
-    if (index >= embeds.size()) {
+    if (!erase_at(host_.state().data.embeds, index)) {
         return;
     }
-    embeds.erase(embeds.begin() + static_cast<std::ptrdiff_t>(index));
     host_.save_data();
     host_.refresh_all_ui();
 }
@@ -226,14 +221,9 @@ void DesignerTab::refresh_design_list() {
         name->setFont(ui_font(QStringLiteral("Arial"), 11));
         name->setContentsMargins(5, 0, 5, 0);
         name->setMinimumWidth(10);
-        auto* load = make_icon_button(QStringLiteral("✎"), "edit", 25, 25, row);
-        auto* remove = make_icon_button(QStringLiteral("🗑"), "delete", 25, 25, row);
         row_layout(row)->addWidget(name, 1);
-        row_layout(row)->addWidget(load);
-        row_layout(row)->addSpacing(4);
-        row_layout(row)->addWidget(remove);
-        connect(load, &QPushButton::clicked, this, [this, i] { load_design(i); });
-        connect(remove, &QPushButton::clicked, this, [this, i] { delete_design(i); });
+        add_edit_delete(
+            row, QSize(25, 25), this, [this, i] { load_design(i); }, [this, i] { delete_design(i); });
     }
 }
 

@@ -1,9 +1,11 @@
 #include "tabs/row_list.h"
 
 #include "app/theme.h"
+#include "tabs/widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -70,6 +72,18 @@ QFrame* RowList::add_row(int vertical_padding, int horizontal_padding) {
 
 QHBoxLayout* row_layout(QFrame* row) {
     return static_cast<QHBoxLayout*>(row->layout());
+}
+
+void add_edit_delete(QFrame* row, QSize size, QObject* context, std::function<void()> on_edit,
+                     std::function<void()> on_delete) {
+    auto* edit = make_icon_button(QStringLiteral("✎"), "edit", size.width(), size.height(), row);
+    auto* remove = make_icon_button(QStringLiteral("🗑"), "delete", size.width(), size.height(), row);
+    row_layout(row)->addSpacing(2);
+    row_layout(row)->addWidget(edit);
+    row_layout(row)->addSpacing(4);
+    row_layout(row)->addWidget(remove);
+    QObject::connect(edit, &QPushButton::clicked, context, std::move(on_edit));
+    QObject::connect(remove, &QPushButton::clicked, context, std::move(on_delete));
 }
 
 }  // namespace studio

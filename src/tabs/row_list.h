@@ -5,6 +5,9 @@
 
 #include <QFrame>
 #include <QList>
+#include <QSize>
+
+#include <functional>
 
 class QHBoxLayout;
 class QLabel;
@@ -39,5 +42,9 @@ private:
 
 // The horizontal layout of a row made by RowList::add_row.
 QHBoxLayout* row_layout(QFrame* row);
+
+// Appends the "✎" and "🗑" buttons of a list row, each `size` large.
+void add_edit_delete(QFrame* row, QSize size, QObject* context, std::function<void()> on_edit,
+                     std::function<void()> on_delete);
 
 }  // namespace studio

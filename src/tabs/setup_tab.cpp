@@ -129,10 +129,9 @@ void SetupTab::delete_webhook(std::size_t index) {
         return;
     }
     StudioState& state = host_.state();
-    if (index >= state.data.webhooks.size()) {
+    if (!erase_at(state.data.webhooks, index)) {
         return;
     }
-    state.data.webhooks.erase(state.data.webhooks.begin() + static_cast<std::ptrdiff_t>(index));
     // An edit in progress would no longer point at the entry it loaded.
     if (state.editing_webhook_index) {
         cancel_webhook_edit();
@@ -155,17 +154,11 @@ void SetupTab::refresh_setup_list() {
         set_tone(url, "muted");
         url->setContentsMargins(10, 0, 10, 0);
         url->setMinimumWidth(10);
-        auto* edit = make_icon_button(QStringLiteral("✎"), "edit", 30, 26, row);
-        auto* remove = make_icon_button(QStringLiteral("🗑"), "delete", 30, 26, row);
         layout->addWidget(name);
         layout->addWidget(url, 1);
-        layout->addSpacing(2);
-        layout->addWidget(edit);
-        layout->addSpacing(7);
-        layout->addWidget(remove);
+        add_edit_delete(
+            row, QSize(30, 26), this, [this, i] { edit_webhook(i); }, [this, i] { delete_webhook(i); });
         layout->addSpacing(5);
-        connect(edit, &QPushButton::clicked, this, [this, i] { edit_webhook(i); });
-        connect(remove, &QPushButton::clicked, this, [this, i] { delete_webhook(i); });
     }
 }
 
