@@ -337,6 +337,34 @@ private:
         out_.append(text, 6);
     }
 
+    // Length of the valid UTF-8 sequence at p[i] (2 to 4), or 0 when the
+    // bytes there are not one.
+    static std::size_t utf8_length(const unsigned char* p, std::size_t i, std::size_t n) {
+        const unsigned char c = p[i];
+        std::size_t len = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            lo = c == 0xE0 ? 0xA0 : 0x80;
+            hi = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            lo = c == 0xF0 ? 0x90 : 0x80;
+            hi = c == 0xF4 ? 0x8F : 0xBF;
+        }
+        if (len == 0 || i + len > n || p[i + 1] < lo || p[i + 1] > hi) {
+            return 0;
+        }
+        for (std::size_t k = 2; k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) {
+                return 0;
+            }
+        }
+        return len;
+    }
+
     void string(const std::string& s) {
         out_ += '"';
         const auto* p = reinterpret_cast<const unsigned char*>(s.data());
@@ -353,54 +381,53 @@ private:
                 break;
             }
             const unsigned char c = p[i];
+            const char* short_escape = nullptr;
             switch (c) {
                 case '"':
-                    out_ += "\\\"";
-                    ++i;
-                    continue;
+                    short_escape = "\\\"";
+                    break;
                 case '\\':
-                    out_ += "\\\\";
-                    ++i;
-                    continue;
+                    short_escape = "\\\\";
+                    break;
                 case '\b':
-                    out_ += "\\b";
-                    ++i;
-                    continue;
+                    short_escape = "\\b";
+                    break;
                 case '\f':
-                    out_ += "\\f";
-                    ++i;
-                    continue;
+                    short_escape = "\\f";
+                    break;
                 case '\n':
-                    out_ += "\\n";
-                    ++i;
-                    continue;
+                    short_escape = "\\n";
+                    break;
                 case '\r':
-                    out_ += "\\r";
-                    ++i;
-                    continue;
+                    short_escape = "\\r";
+                    break;
                 case '\t':
-                    out_ += "\\t";
-                    ++i;
-                    continue;
+                    short_escape = "\\t";
+                    break;
                 default:
                     break;
+            }
+            if (short_escape != nullptr) {
+                out_.append(short_escape, 2);
+                ++i;
+                continue;
             }
             if (c < 0x80) {
                 unicode_escape(c);
                 ++i;
                 continue;
             }
-            const std::string checked =
-                repair_utf8(std::string_view(s).substr(i, std::min<std::size_t>(4, n - i)));
-            // The first character of `checked` is the code point at i, or U+FFFD.
-            const auto* q = reinterpret_cast<const unsigned char*>(checked.data());
-            std::size_t len = q[0] >= 0xF0 ? 4 : q[0] >= 0xE0 ? 3 : 2;
-            std::uint32_t cp = q[0] & (0x7F >> len);
-            for (std::size_t k = 1; k < len; ++k) {
-                cp = (cp << 6) | (q[k] & 0x3F);
+            const std::size_t len = utf8_length(p, i, n);
+            if (len == 0) {
+                unicode_escape(0xFFFD);  // a byte that is not UTF-8
+                ++i;
+                continue;
             }
-            const bool replaced = checked.compare(0, len, s, i, len) != 0;
-            i += replaced ? 1 : len;
+            std::uint32_t cp = p[i] & (0x7F >> len);
+            for (std::size_t k = 1; k < len; ++k) {
+                cp = (cp << 6) | (p[i + k] & 0x3F);
+            }
+            i += len;
             if (cp > 0xFFFF) {
                 cp -= 0x10000;
                 unicode_escape(0xD800 + (cp >> 10));
