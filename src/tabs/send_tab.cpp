@@ -4,6 +4,7 @@
 #include "tabs/widgets.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +20,8 @@ QComboBox* make_picker(const QString& prompt, QWidget* parent) {
     auto* picker = new QComboBox(parent);
     picker->setEditable(true);
     picker->setInsertPolicy(QComboBox::NoInsert);
+    // Names match exactly, so completing while typing must not change case.
+    picker->completer()->setCaseSensitivity(Qt::CaseSensitive);
     picker->setFixedWidth(250);
     picker->setAccessibleName(prompt);
     // Until the user chooses, the picker shows no choice: sending then finds
