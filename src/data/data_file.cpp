@@ -117,11 +117,14 @@ fs::path keep_bad_copy(const fs::path& path, const std::string* bytes) {
         return replace_file(target, *bytes) ? fs::path() : target;
     }
     fs::copy_file(path, target, fs::copy_options::none, ec);
-    if (ec) {
-        return {};
+    if (!ec) {
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, ec);
+        return target;
     }
-    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, ec);
-    return target;
+    // A file we may not read cannot be copied, but it can be moved aside, so
+    // the next save does not replace it.
+    fs::rename(path, target, ec);
+    return ec ? fs::path() : target;
 }
 
 // Parses the text, dropping every record (a value two levels below the top)

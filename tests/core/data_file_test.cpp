@@ -256,6 +256,31 @@ TEST(DataFile, save_intoReadOnlyFolder_reportsAndLeavesTheOldFile) {
     EXPECT_EQ(read_file(file), kEmptyForm);
 }
 
+TEST(DataFile, load_unreadableFile_isMovedAsideSoNoSaveReplacesIt) {
+    TempDir dir;
+    const fs::path file = dir / DATA_FILE;
+    write_file(file, kCanonical);
+    ::chmod(file.c_str(), 0);
+    ::chmod(dir.path().c_str(), 0777);
+    const int status = in_child([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            return 2;
+        }
+        StudioData data;
+        const LoadReport report = load_data(file, data);
+        if (report.outcome != LoadReport::Outcome::Recovered || report.backup_path.empty()) {
+            return 3;
+        }
+        set_tag(data.vocabulary, "neu", "x");
+        return save_data(file, data) ? 4 : 0;
+    });
+    EXPECT_EQ(status, 0);
+    const auto copies = bad_copies(dir.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(read_file(copies[0]), kCanonical) << "the unreadable original survives the save";
+    EXPECT_NE(read_file(file).find("\"neu\""), std::string::npos);
+}
+
 TEST(DataFile, save_onFullDisk_reportsAndLeavesTheOldFile) {
     TempDir dir;
     const fs::path file = dir / DATA_FILE;
