@@ -43,10 +43,4 @@ std::optional<std::string> save_data(const std::filesystem::path& path, const St
 // The exact text that save_data writes.
 std::string file_text(const StudioData& data);
 
-// Any JSON value in the file's writing form.
-std::string dump_file_form(const Json& value);
-
-// Replaces every byte sequence that is not valid UTF-8 with U+FFFD.
-std::string repair_utf8(std::string_view bytes);
-
 }  // namespace studio

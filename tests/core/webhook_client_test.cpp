@@ -21,8 +21,9 @@ TEST(WebhookClient, post_sendsTheBodyAsJsonWithNoHeadersOfItsOwn) {
     EXPECT_EQ(received[0].body, R"({"content":"Grüße"})");
     EXPECT_EQ(received[0].path, "/api/webhooks/1/t");
     for (const auto& [name, value] : received[0].headers) {
-        static const std::set<std::string> standard{"Host", "Accept", "Content-Type", "Content-Length",
-                                                    "REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR", "LOCAL_PORT"};
+        static const std::set<std::string> standard{"Host",           "Accept",      "Content-Type",
+                                                    "Content-Length", "REMOTE_ADDR", "REMOTE_PORT",
+                                                    "LOCAL_ADDR",     "LOCAL_PORT"};
         EXPECT_TRUE(standard.count(name)) << "unexpected header " << name << ": " << value;
     }
     EXPECT_EQ(received[0].headers.find("Content-Type")->second, "application/json");
@@ -31,8 +32,11 @@ TEST(WebhookClient, post_sendsTheBodyAsJsonWithNoHeadersOfItsOwn) {
 TEST(WebhookClient, addressesOtherThanHttp_failBeforeAnyNetworkAccess) {
     LocalServer server;
     const std::string port = std::to_string(server.port());
-    const std::vector<std::string> refused{"file:///etc/passwd", "ftp://127.0.0.1:" + port + "/",
-                                           "127.0.0.1:" + port + "/", "gopher://127.0.0.1:" + port, "",
+    const std::vector<std::string> refused{"file:///etc/passwd",
+                                           "ftp://127.0.0.1:" + port + "/",
+                                           "127.0.0.1:" + port + "/",
+                                           "gopher://127.0.0.1:" + port,
+                                           "",
                                            " http://127.0.0.1:" + port + "/"};
     for (const std::string& url : refused) {
         const PostOutcome outcome = post_webhook(url, "{}", {});
@@ -40,7 +44,8 @@ TEST(WebhookClient, addressesOtherThanHttp_failBeforeAnyNetworkAccess) {
         EXPECT_FALSE(outcome.error.empty()) << url;
     }
     EXPECT_TRUE(server.received().empty());
-    EXPECT_TRUE(post_webhook("HTTP://127.0.0.1:" + port + "/", "{}", {}).answered) << "the scheme is case-blind";
+    EXPECT_TRUE(post_webhook("HTTP://127.0.0.1:" + port + "/", "{}", {}).answered)
+        << "the scheme is case-blind";
 }
 
 TEST(WebhookClient, redirect_isReportedNotFollowed) {
