@@ -25,6 +25,41 @@ bool write_all(int fd, std::string_view bytes, int& err) {
     return true;
 }
 
+namespace {
+
+// Length of the valid UTF-8 sequence at p[i]: 1 for ASCII, 2 to 4 for a
+// well-formed multi-byte character, 0 when the bytes there are not one.
+std::size_t utf8_length(const unsigned char* p, std::size_t i, std::size_t n) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+        return 1;
+    }
+    std::size_t len = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        lo = c == 0xE0 ? 0xA0 : 0x80;
+        hi = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        lo = c == 0xF0 ? 0x90 : 0x80;
+        hi = c == 0xF4 ? 0x8F : 0xBF;
+    }
+    if (len == 0 || i + len > n || p[i + 1] < lo || p[i + 1] > hi) {
+        return 0;
+    }
+    for (std::size_t k = 2; k < len; ++k) {
+        if ((p[i + k] & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return len;
+}
+
+}  // namespace
+
 std::string repair_utf8(std::string_view bytes) {
     static constexpr std::string_view replacement = "\xEF\xBF\xBD";
     std::string out;
@@ -33,28 +68,8 @@ std::string repair_utf8(std::string_view bytes) {
     const size_t n = bytes.size();
     size_t i = 0;
     while (i < n) {
-        const unsigned char c = s[i];
-        size_t len = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c < 0x80) {
-            len = 1;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            lo = c == 0xE0 ? 0xA0 : 0x80;
-            hi = c == 0xED ? 0x9F : 0xBF;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            lo = c == 0xF0 ? 0x90 : 0x80;
-            hi = c == 0xF4 ? 0x8F : 0xBF;
-        }
-        bool valid = len > 0 && i + len <= n;
-        for (size_t k = 1; valid && k < len; ++k) {
-            const unsigned char b = s[i + k];
-            valid = k == 1 ? (b >= lo && b <= hi) : (b >= 0x80 && b <= 0xBF);
-        }
-        if (valid) {
+        const std::size_t len = utf8_length(s, i, n);
+        if (len > 0) {
             out.append(bytes.substr(i, len));
             i += len;
         } else {
@@ -135,37 +150,8 @@ void FileFormWriter::maybe_flush() {
 void FileFormWriter::unicode_escape(std::uint32_t unit) {
     static constexpr char hex[] = "0123456789abcdef";
     const char text[6] = {
-        '\\',           'u', hex[(unit >> 12) & 0xF], hex[(unit >> 8) & 0xF], hex[(unit >> 4) & 0xF],
-        hex[unit & 0xF]};
+        '\\', 'u', hex[(unit >> 12) & 0xF], hex[(unit >> 8) & 0xF], hex[(unit >> 4) & 0xF], hex[unit & 0xF]};
     out_.append(text, 6);
-}
-
-// Length of the valid UTF-8 sequence at p[i] (2 to 4), or 0 when the
-// bytes there are not one.
-std::size_t FileFormWriter::utf8_length(const unsigned char* p, std::size_t i, std::size_t n) {
-    const unsigned char c = p[i];
-    std::size_t len = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        lo = c == 0xE0 ? 0xA0 : 0x80;
-        hi = c == 0xED ? 0x9F : 0xBF;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        lo = c == 0xF0 ? 0x90 : 0x80;
-        hi = c == 0xF4 ? 0x8F : 0xBF;
-    }
-    if (len == 0 || i + len > n || p[i + 1] < lo || p[i + 1] > hi) {
-        return 0;
-    }
-    for (std::size_t k = 2; k < len; ++k) {
-        if ((p[i + k] & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return len;
 }
 
 void FileFormWriter::string(const std::string& s) {

@@ -31,7 +31,6 @@ private:
 
     void maybe_flush();
     void unicode_escape(std::uint32_t unit);
-    static std::size_t utf8_length(const unsigned char* p, std::size_t i, std::size_t n);
     void string(const std::string& s);
 
     std::string& out_;
