@@ -35,15 +35,24 @@ StudioData large_data() {
     return data;
 }
 
+// A scratch folder for the run, removed when the program ends.
 std::filesystem::path bench_dir() {
-    static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::current_path() / "bench-data-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
+    struct Scratch {
+        std::filesystem::path path;
+        Scratch() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "studio-bench-XXXXXX").string();
+            if (::mkdtemp(pattern.data()) == nullptr) {
+                std::abort();
+            }
+            path = pattern;
         }
-        return std::filesystem::path(pattern);
-    }();
-    return dir;
+        ~Scratch() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Scratch scratch;
+    return scratch.path;
 }
 
 void BM_SaveData(benchmark::State& state) {
