@@ -71,12 +71,16 @@ std::string text_with_placeholders() {
     return text;
 }
 
-void BM_ProcessText100KB(benchmark::State& state) {
-    const VariableMap vars = map_with_tags(0);
+void run_process_text(benchmark::State& state, int tags) {
+    const VariableMap vars = map_with_tags(tags);
     const std::string text = text_with_placeholders();
     for (auto _ : state) {
         benchmark::DoNotOptimize(process_text(text, vars));
     }
+}
+
+void BM_ProcessText100KB(benchmark::State& state) {
+    run_process_text(state, 0);
 }
 BENCHMARK(BM_ProcessText100KB)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
@@ -92,21 +96,8 @@ BENCHMARK(BM_PlainReplaceLoop100KB)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 
-void BM_ProcessTextNoTags(benchmark::State& state) {
-    const VariableMap vars = map_with_tags(0);
-    const std::string text = text_with_placeholders();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(process_text(text, vars));
-    }
-}
-BENCHMARK(BM_ProcessTextNoTags)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
-
 void BM_ProcessText10000Tags(benchmark::State& state) {
-    const VariableMap vars = map_with_tags(10000);
-    const std::string text = text_with_placeholders();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(process_text(text, vars));
-    }
+    run_process_text(state, 10000);
 }
 BENCHMARK(BM_ProcessText10000Tags)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 

@@ -193,7 +193,7 @@ void HalcyreWebhookStudio::build_page(int index) {
             if (!vars_tab_) {
                 vars_tab_ = new VarsTab(*this, tab_vars);
                 fill(tab_vars, vars_tab_);
-                vars_tab_->show_vars(listed_vars_);
+                vars_tab_->refresh_vars_ui(listed_vars_);
             }
             break;
         case 4:
@@ -234,7 +234,7 @@ void HalcyreWebhookStudio::refresh_all_ui() {
     // rows are only built later.
     listed_vars_ = fetch_all_vars();
     if (vars_tab_) {
-        vars_tab_->show_vars(listed_vars_);
+        vars_tab_->refresh_vars_ui(listed_vars_);
     }
     if (vocab_tab_) {
         vocab_tab_->refresh_vocal_ui();

@@ -227,10 +227,4 @@ void FileFormWriter::string(const std::string& s) {
     }
     out_ += '"';
 }
-std::string dump_file_form(const Json& value) {
-    std::string out;
-    FileFormWriter(out).value(value, 0);
-    return out;
-}
-
 }  // namespace studio

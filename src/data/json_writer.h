@@ -37,9 +37,6 @@ private:
     int fd_;
 };
 
-// Any JSON value in the file's writing form.
-std::string dump_file_form(const Json& value);
-
 // Replaces every byte sequence that is not valid UTF-8 with U+FFFD.
 std::string repair_utf8(std::string_view bytes);
 

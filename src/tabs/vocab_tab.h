@@ -35,10 +35,9 @@ class VarsTab : public QWidget {
 public:
     VarsTab(StudioHost& host, QWidget* parent);
 
-    // Rebuilds the list from a fresh variable map.
-    void refresh_vars_ui();
-    // Lists `vars`; while the tab is hidden the rows wait until it is shown.
-    void show_vars(const VariableMap& vars);
+    // Lists `vars`, the map of the window's last refresh; while the tab is
+    // hidden the rows wait until it is shown.
+    void refresh_vars_ui(const VariableMap& vars);
 
     RowList* v_cont = nullptr;
 

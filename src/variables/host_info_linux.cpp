@@ -17,7 +17,8 @@
 
 namespace studio::host {
 
-std::optional<std::string> login_name() {
+namespace {
+std::optional<std::string> read_login_name() {
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
     passwd entry{};
@@ -26,6 +27,14 @@ std::optional<std::string> login_name() {
         return std::nullopt;
     }
     return std::string(found->pw_name);
+}
+}  // namespace
+
+// The effective user does not change while the program runs; asking the user
+// database (which may be a network service) once keeps it off later ticks.
+std::optional<std::string> login_name() {
+    static const std::optional<std::string> name = read_login_name();
+    return name;
 }
 
 std::optional<std::string> host_name() {
